@@ -1,0 +1,149 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <system_error>
+
+#include "platform/cp932.h"
+#include "platform/sjis.h"
+
+namespace fs = std::filesystem;
+
+namespace platform {
+namespace {
+
+bool EqualsFolded(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x >= 'a' && x <= 'z') x -= 32;
+    if (y >= 'a' && y <= 'z') y -= 32;
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// The entry of dir whose name equals part (exactly, else without regard to ASCII case).
+std::optional<fs::path> MatchPart(const fs::path& dir, const std::string& utf8Part) {
+  std::error_code ec;
+  fs::path exact = dir / utf8Part;
+  if (fs::exists(fs::symlink_status(exact, ec))) return exact;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (EqualsFolded(name, utf8Part)) return it->path();
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool SplitGameName(std::string_view name, std::vector<std::string>& parts) {
+  parts.clear();
+  if (name.empty()) return false;
+  if (name[0] == '\\' || name[0] == '/') return false;
+  if (name.size() >= 2 && name[1] == ':') return false;  // drive letter
+  std::string current;
+  sjis::ForEachChar(name, [&](size_t p, size_t n) {
+    if (n == 1 && (name[p] == '\\' || name[p] == '/')) {
+      if (!current.empty()) parts.push_back(current);
+      current.clear();
+    } else {
+      current.append(name.substr(p, n));
+    }
+  });
+  if (!current.empty()) parts.push_back(current);
+  if (parts.empty()) return false;
+  for (const auto& part : parts) {
+    if (part == "..") return false;
+  }
+  return true;
+}
+
+std::optional<fs::path> ResolveExisting(std::string_view gameName, const fs::path& root) {
+  std::vector<std::string> parts;
+  if (!SplitGameName(gameName, parts)) return std::nullopt;
+  fs::path at = root;
+  for (const auto& part : parts) {
+    if (part == ".") continue;
+    auto next = MatchPart(at, Cp932ToUtf8(part));
+    if (!next) return std::nullopt;
+    at = *next;
+  }
+  return at;
+}
+
+std::optional<fs::path> ResolveForWrite(std::string_view gameName, const fs::path& root) {
+  std::vector<std::string> parts;
+  if (!SplitGameName(gameName, parts)) return std::nullopt;
+  fs::path at = root;
+  bool matching = true;
+  for (const auto& part : parts) {
+    if (part == ".") continue;
+    std::string utf8 = Cp932ToUtf8(part);
+    if (matching) {
+      if (auto next = MatchPart(at, utf8)) {
+        at = *next;
+        continue;
+      }
+      matching = false;
+    }
+    at /= utf8;
+  }
+  return at;
+}
+
+bool FileExists(std::string_view gameName) {
+  auto p = ResolveExisting(gameName);
+  std::error_code ec;
+  return p && fs::is_regular_file(*p, ec);
+}
+
+bool ReadWholeFile(const fs::path& path, std::vector<uint8_t>& out) {
+  out.clear();
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  uint8_t buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
+  bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
+bool WriteFileAtomic(const fs::path& path, const void* data, size_t size) {
+  fs::path dir = path.parent_path();
+  if (dir.empty()) dir = ".";
+  std::string tmpl = (dir / (path.filename().string() + ".XXXXXX")).string();
+  int fd = mkstemp(tmpl.data());
+  if (fd < 0) return false;
+  const auto* p = static_cast<const uint8_t*>(data);
+  size_t left = size;
+  bool ok = true;
+  while (left > 0) {
+    ssize_t w = ::write(fd, p, left);
+    if (w <= 0) {
+      ok = false;
+      break;
+    }
+    p += w;
+    left -= static_cast<size_t>(w);
+  }
+  if (ok && ::fsync(fd) != 0) ok = false;
+  if (::close(fd) != 0) ok = false;
+  if (ok) ::chmod(tmpl.c_str(), 0644);
+  if (ok && std::rename(tmpl.c_str(), path.c_str()) != 0) ok = false;
+  if (!ok) ::unlink(tmpl.c_str());
+  return ok;
+}
+
+fs::path ExecutableFolder() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return fs::current_path(ec);
+  return exe.parent_path();
+}
+
+}  // namespace platform
