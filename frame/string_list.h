@@ -24,6 +24,32 @@ class TStringList {
     }
     return -1;
   }
+  // Replaces the lines with those of text: a line ends at CR LF, CR or LF; a last line without an
+  // end is kept, a final end adds no empty line, a NUL byte ends the text. No character conversion.
+  void SetText(std::string_view text) {
+    Items.clear();
+    size_t i = 0, n = text.size();
+    while (i < n && text[i] != '\0') {
+      size_t start = i;
+      while (i < n && text[i] != '\r' && text[i] != '\n' && text[i] != '\0') ++i;
+      Items.emplace_back(text.substr(start, i - start));
+      if (i < n && text[i] == '\r') {
+        ++i;
+        if (i < n && text[i] == '\n') ++i;
+      } else if (i < n && text[i] == '\n') {
+        ++i;
+      }
+    }
+  }
+  // Every line followed by CR LF.
+  std::string Text() const {
+    std::string out;
+    for (const auto& line : Items) {
+      out += line;
+      out += "\r\n";
+    }
+    return out;
+  }
   std::string& operator[](int i) { return Items[static_cast<size_t>(i)]; }
   const std::string& operator[](int i) const { return Items[static_cast<size_t>(i)]; }
 };

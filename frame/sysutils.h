@@ -14,6 +14,19 @@ class EConvertError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The platform's input/output error: a file that cannot be opened or read, or whose contents do not
+// fit its format (a damaged archive). The message names the file (and the entry).
+class EInOutError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The platform's picture-format error: bytes that do not decode as the picture kind asked for.
+class EInvalidGraphic : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // Optional sign, then decimal digits or "$" / "0x" / "0X" hexadecimal (up to 32 bits, wrapping into
 // the signed range as the original did); nothing else, no blanks. Throws EConvertError.
 int32_t StrToInt(std::string_view s);
