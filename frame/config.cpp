@@ -1,4 +1,154 @@
 #include "frame/config.h"
 
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "frame/debug_log.h"
+#include "platform/files.h"
+
 int32_t GameSettings[32] = {};
+int32_t CgSeenFlags[40][10] = {};
+int32_t EventSeenFlags[100] = {};
+ShortString<32> MessageFontName = {};
 TStringList ConfigStrings;
+
+const char* const DefaultMessageFontName = "\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e";
+
+namespace {
+
+constexpr int SettingCount = static_cast<int>(sizeof(GameSettings) / sizeof(GameSettings[0]));
+
+struct HeldSetting {
+  bool held = false;
+  int32_t playerValue = 0;
+  int32_t temporaryValue = 0;
+};
+HeldSetting Held[SettingCount];
+
+// What the file stores for setting i: the player's choice, not a temporary value.
+int32_t SavedSetting(int i) {
+  const HeldSetting& h = Held[i];
+  if (h.held && GameSettings[i] == h.temporaryValue) return h.playerValue;
+  return GameSettings[i];
+}
+
+// The platform's text-to-lines rule: CR LF, LF and CR end a line; a last line without an end
+// counts; a byte 0 ends the text.
+void SetLines(TStringList& list, const uint8_t* data, size_t size) {
+  list.Clear();
+  size_t p = 0;
+  while (p < size && data[p] != 0) {
+    const size_t start = p;
+    while (p < size && data[p] != 0 && data[p] != '\r' && data[p] != '\n') ++p;
+    list.Add(std::string(reinterpret_cast<const char*>(data) + start, p - start));
+    if (p < size && data[p] == '\r') ++p;
+    if (p < size && data[p] == '\n') ++p;
+  }
+}
+
+void Append(std::vector<uint8_t>& out, const void* block, size_t size) {
+  const auto* p = static_cast<const uint8_t*>(block);
+  out.insert(out.end(), p, p + size);
+}
+
+// Copies as much of block as the file still holds from pos on.
+void ReadBlock(const uint8_t* data, size_t size, size_t& pos, void* block, size_t blockSize) {
+  const size_t n = pos < size ? std::min(blockSize, size - pos) : 0;
+  if (n > 0) std::memcpy(block, data + pos, n);
+  pos += n;
+}
+
+}  // namespace
+
+void ApplyConfigBytes(const uint8_t* data, size_t size) {
+  size_t pos = 0;
+  ReadBlock(data, size, pos, GameSettings, sizeof(GameSettings));
+  ReadBlock(data, size, pos, CgSeenFlags, sizeof(CgSeenFlags));
+  ReadBlock(data, size, pos, EventSeenFlags, sizeof(EventSeenFlags));
+  ReadBlock(data, size, pos, &MessageFontName, sizeof(MessageFontName));
+  MessageFontName.ClampLength();
+  if (MessageFontName.Empty()) MessageFontName.Assign(DefaultMessageFontName);
+  SetLines(ConfigStrings, data + pos, pos < size ? size - pos : 0);
+}
+
+void LoadConfig() {
+  DebugLog("LoadConfig");
+  std::vector<uint8_t> bytes;
+  const auto path = platform::ResolveExisting(ConfigFileName);
+  if (path && std::filesystem::is_regular_file(*path) && platform::ReadWholeFile(*path, bytes)) {
+    ApplyConfigBytes(bytes.data(), bytes.size());
+    return;
+  }
+  std::memset(GameSettings, 0, sizeof(GameSettings));
+  std::memset(CgSeenFlags, 0, sizeof(CgSeenFlags));
+  std::memset(EventSeenFlags, 0, sizeof(EventSeenFlags));
+  MessageFontName.Assign(DefaultMessageFontName);
+}
+
+std::vector<uint8_t> BuildConfigBytes() {
+  std::vector<uint8_t> out;
+  out.reserve(config_layout::LinesOffset + 64);
+  for (int i = 0; i < SettingCount; ++i) {
+    const int32_t v = SavedSetting(i);
+    Append(out, &v, sizeof(v));
+  }
+  Append(out, CgSeenFlags, sizeof(CgSeenFlags));
+  Append(out, EventSeenFlags, sizeof(EventSeenFlags));
+  Append(out, &MessageFontName, sizeof(MessageFontName));
+  for (const std::string& line : ConfigStrings.Items) {
+    Append(out, line.data(), line.size());
+    out.push_back('\r');
+    out.push_back('\n');
+  }
+  return out;
+}
+
+void SaveConfig() {
+  DebugLog("SaveConfig");
+  const std::vector<uint8_t> bytes = BuildConfigBytes();
+  const auto path = platform::ResolveForWrite(ConfigFileName);
+  if (!path || !platform::WriteFileAtomic(*path, bytes.data(), bytes.size())) DebugLog("EFCreateError");
+}
+
+void ResetConfigState() {
+  std::memset(GameSettings, 0, sizeof(GameSettings));
+  std::memset(CgSeenFlags, 0, sizeof(CgSeenFlags));
+  std::memset(EventSeenFlags, 0, sizeof(EventSeenFlags));
+  std::memset(&MessageFontName, 0, sizeof(MessageFontName));
+  ConfigStrings.Clear();
+  for (HeldSetting& h : Held) h = HeldSetting{};
+}
+
+bool EnsureSaveFolder() {
+  std::error_code ec;
+  if (const auto existing = platform::ResolveExisting("Save")) {
+    if (std::filesystem::is_directory(*existing, ec)) return true;
+    DebugLog("Save: not a folder");
+    return false;
+  }
+  if (std::filesystem::create_directory("Save", ec) || std::filesystem::is_directory("Save", ec)) return true;
+  DebugLog("Save: cannot create the folder");
+  return false;
+}
+
+void HoldSetting(int index, int32_t temporaryValue) {
+  if (index < 0 || index >= SettingCount) return;
+  HeldSetting& h = Held[index];
+  if (!h.held) {
+    h.held = true;
+    h.playerValue = GameSettings[index];
+  }
+  h.temporaryValue = temporaryValue;
+  GameSettings[index] = temporaryValue;
+}
+
+void ReleaseSetting(int index) {
+  if (index < 0 || index >= SettingCount) return;
+  HeldSetting& h = Held[index];
+  if (!h.held) return;
+  if (GameSettings[index] == h.temporaryValue) GameSettings[index] = h.playerValue;
+  h = HeldSetting{};
+}
+
+bool SettingHeld(int index) { return index >= 0 && index < SettingCount && Held[index].held; }

@@ -21,9 +21,11 @@ bool DebugSink::Active() const { return DebugMode != 0 || captureDepth > 0 || mi
 
 void DebugSink::Log(const std::string& line) {
   if (!Active()) return;
+  std::lock_guard<std::recursive_mutex> lock(mutex);
   if (mirrorToStderr) std::fprintf(stderr, "[debug] %s\n", platform::Cp932ToUtf8(line).c_str());
   if (DebugMode != 0 || captureDepth > 0) {
     lines.push_back(line);
+    ++lineSerial;
     while (lines.size() > MaxLines) lines.pop_front();
   }
   if (onLine) onLine(line);
@@ -31,7 +33,14 @@ void DebugSink::Log(const std::string& line) {
 
 void DebugSink::Label(const std::string& name, const std::string& text) {
   if (DebugMode == 0 && captureDepth == 0) return;
+  std::lock_guard<std::recursive_mutex> lock(mutex);
   labels[name] = text;
+}
+
+std::string DebugSink::LabelText(const std::string& name) const {
+  std::lock_guard<std::recursive_mutex> lock(mutex);
+  const auto it = labels.find(name);
+  return it == labels.end() ? std::string() : it->second;
 }
 
 void DebugLog(const std::string& line) { DebugSink::Get().Log(line); }
@@ -39,6 +48,7 @@ void DebugLabel(const std::string& name, const std::string& text) { DebugSink::G
 
 DebugCapture::DebugCapture() {
   DebugSink& sink = DebugSink::Get();
+  std::lock_guard<std::recursive_mutex> lock(sink.mutex);
   ++sink.captureDepth;
   previous_ = sink.onLine;
   sink.onLine = [this](const std::string& line) {
@@ -49,6 +59,7 @@ DebugCapture::DebugCapture() {
 
 DebugCapture::~DebugCapture() {
   DebugSink& sink = DebugSink::Get();
+  std::lock_guard<std::recursive_mutex> lock(sink.mutex);
   --sink.captureDepth;
   sink.onLine = previous_;
 }

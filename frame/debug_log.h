@@ -1,10 +1,12 @@
 #pragma once
 // Debug output: lines and named labels for the debug window. Without the "-debug" switch nothing is
 // kept, unless a test (or the VORTAN_DEBUG_STDERR environment variable) asks for the lines.
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,10 +26,16 @@ class DebugSink {
   void Label(const std::string& name, const std::string& text);
   bool Active() const;
 
+  // Text of a label; empty when it was never set.
+  std::string LabelText(const std::string& name) const;
+
+  // Held while lines, labels or the listener change; a reader on another thread takes it too.
+  mutable std::recursive_mutex mutex;
   std::deque<std::string> lines;           // newest last, at most MaxLines
-  std::map<std::string, std::string> labels;
+  uint64_t lineSerial = 0;                 // lines ever kept (a reader's "what is new" mark)
+  std::map<std::string, std::string> labels;  // by exact name: "label9" is not "Label9"
   std::function<void(const std::string&)> onLine;  // the debug window's listener
-  int captureDepth = 0;                    // > 0 while a DebugCapture lives
+  std::atomic<int> captureDepth{0};        // > 0 while a DebugCapture lives
   bool mirrorToStderr = false;
   static constexpr size_t MaxLines = 5000;
 
