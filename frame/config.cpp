@@ -33,20 +33,6 @@ int32_t SavedSetting(int i) {
   return GameSettings[i];
 }
 
-// The platform's text-to-lines rule: CR LF, LF and CR end a line; a last line without an end
-// counts; a byte 0 ends the text.
-void SetLines(TStringList& list, const uint8_t* data, size_t size) {
-  list.Clear();
-  size_t p = 0;
-  while (p < size && data[p] != 0) {
-    const size_t start = p;
-    while (p < size && data[p] != 0 && data[p] != '\r' && data[p] != '\n') ++p;
-    list.Add(std::string(reinterpret_cast<const char*>(data) + start, p - start));
-    if (p < size && data[p] == '\r') ++p;
-    if (p < size && data[p] == '\n') ++p;
-  }
-}
-
 void Append(std::vector<uint8_t>& out, const void* block, size_t size) {
   const auto* p = static_cast<const uint8_t*>(block);
   out.insert(out.end(), p, p + size);
@@ -69,7 +55,8 @@ void ApplyConfigBytes(const uint8_t* data, size_t size) {
   ReadBlock(data, size, pos, &MessageFontName, sizeof(MessageFontName));
   MessageFontName.ClampLength();
   if (MessageFontName.Empty()) MessageFontName.Assign(DefaultMessageFontName);
-  SetLines(ConfigStrings, data + pos, pos < size ? size - pos : 0);
+  // The rest is text lines (CR LF, CR or LF; a last line without an end counts; a byte 0 ends them).
+  ConfigStrings.SetText(pos < size ? std::string_view(reinterpret_cast<const char*>(data) + pos, size - pos) : std::string_view());
 }
 
 void LoadConfig() {

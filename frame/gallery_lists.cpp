@@ -5,6 +5,7 @@
 
 #include "frame/debug_log.h"
 #include "frame/helpers.h"
+#include "frame/storage.h"
 #include "frame/sysutils.h"
 
 CgEntry GalleryCgTable[GalleryCgCapacity] = {};
@@ -80,4 +81,10 @@ void LoadGalleryListsFromLines(const TStringList& lines) {
     SetField(e.Caption, fields, 4, "");
     return true;
   });
+}
+
+void LoadGalleryLists() {
+  TStgStringList list;
+  if (!list.LoadByName("CGLIST.csv")) DebugLog("CGLIST.csv: not found");
+  LoadGalleryListsFromLines(list);
 }

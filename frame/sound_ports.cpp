@@ -1,13 +1,19 @@
 #include "frame/sound_ports.h"
 
+#include "platform/audio.h"
+
 namespace {
 
-// Until the audio device exists every effect is silent.
-class TSilentEffectOutput : public IEffectOutput {
+// The platform's audio device: the one effect voice and the master gain applied in its callback.
+class TDeviceEffectOutput : public IEffectOutput {
  public:
-  bool PlayEffect(const uint8_t*, size_t, bool) override { return false; }
-  void StopEffect() override {}
-  bool SetMasterVolume(uint32_t) override { return false; }
+  bool PlayEffect(const uint8_t* wav, size_t size, bool loop) override { return platform::PlayEffect(wav, size, loop); }
+  void StopEffect() override { platform::StopEffect(); }
+  bool SetMasterVolume(uint32_t volume) override {
+    // The gain is kept even while no device is open, and applies once one is.
+    platform::SetMasterGain(volume);
+    return true;
+  }
 };
 
 IEffectOutput*& Replacement() {
@@ -18,7 +24,7 @@ IEffectOutput*& Replacement() {
 }  // namespace
 
 IEffectOutput& EffectOutput() {
-  static TSilentEffectOutput device;
+  static TDeviceEffectOutput device;
   IEffectOutput* r = Replacement();
   return r ? *r : device;
 }

@@ -2,6 +2,7 @@
 
 #include "frame/debug_log.h"
 #include "frame/gallery_lists.h"
+#include "work_folder.h"
 
 namespace {
 
@@ -100,4 +101,22 @@ TEST_F(GalleryListsTest, CutsEveryStringAt32Bytes) {
   ASSERT_EQ(GalleryEventCount, 1);
   EXPECT_EQ(GalleryEventTable[0].Name.Str(), name.substr(0, 32));
   EXPECT_EQ(GalleryEventTable[0].Caption.Len, 32);
+}
+
+TEST_F(GalleryListsTest, LoadsTheListFromTheTextFolder) {
+  WorkFolder work;
+  WorkFolder::Write("Text/cglist.CSV", std::string("#CGLIST\r\n00001,-1,-1,-1,-1,-1,-1,-1,-1,-1,\"a b\"\r\n#END\r\n"
+                                                   "#EVELIST\r\nev01,ev01.txt,kvb_ev01.txt,EV01START,x\r\n#END\r\n"));
+  LoadGalleryLists();
+  EXPECT_EQ(GalleryCgCount, 1);
+  EXPECT_EQ(GalleryCgImageCount, 1);
+  EXPECT_EQ(GalleryCgTable[0].Caption().Str(), "a b");
+  EXPECT_EQ(GalleryEventCount, 1);
+
+  WorkFolder empty;
+  DebugCapture capture;
+  LoadGalleryLists();
+  EXPECT_EQ(GalleryCgCount, 0);
+  EXPECT_EQ(GalleryEventCount, 0);
+  EXPECT_TRUE(capture.Contains("CGLIST.csv"));
 }
