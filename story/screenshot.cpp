@@ -6,7 +6,7 @@
 
 #include "frame/debug_log.h"
 #include "platform/files.h"
-#include "platform/jpeg_encode.h"
+#include "platform/picture.h"
 #include "story/data_name.h"
 
 void BoxFilter(const TABitmap& source, int width, int height, TABitmap& dest) {
@@ -40,7 +40,7 @@ void BoxFilter(const TABitmap& source, int width, int height, TABitmap& dest) {
 
 bool SaveJpegFile(const TABitmap& bitmap, const std::filesystem::path& path, int quality) {
   std::vector<uint8_t> jpeg;
-  if (!platform::EncodeJpegBgra(bitmap.Bits(), bitmap.Width(), bitmap.Height(), bitmap.StrideBytes(), quality, jpeg)) return false;
+  if (!platform::EncodeJpeg(bitmap.Bits(), bitmap.Width(), bitmap.Height(), bitmap.StrideBytes(), quality, jpeg)) return false;
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
   return platform::WriteFileAtomic(path, jpeg.data(), jpeg.size());
