@@ -39,7 +39,7 @@ void ForEachRow(const TStringList& lines, const char* mark, F&& row) {
 }
 
 void SetField(ShortString<32>& s, const TStringList& fields, int index, const char* missing) {
-  s = {};
+  std::memset(&s, 0, sizeof(s));
   s.Assign(index < fields.Count() ? std::string_view(fields[index]) : std::string_view(missing));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// A name of fixed capacity as the files store it: a length byte and N bytes. The bytes past the
-// length are kept as they are, so a record read from a file writes back byte for byte.
+// A name of fixed capacity as records and files store it: a length byte and N bytes. The bytes past
+// the length are kept as they are, so a record read from a file writes back byte for byte. A length
+// read from a file may exceed N: every read clamps it, so a damaged record never reads past its bytes.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+
+#include "platform/sjis.h"
 
 #pragma pack(push, 1)
 template <std::size_t N>
@@ -18,18 +21,30 @@ struct ShortString {
   uint8_t Len;
   char Data[N];
 
-  // The length as a reader may use it: a damaged length byte never reaches past the N bytes.
-  std::size_t Length() const { return std::min<std::size_t>(Len, N); }
-  std::string Str() const { return std::string(Data, Length()); }
-  std::string_view View() const { return std::string_view(Data, Length()); }
-  bool Empty() const { return Length() == 0; }
-  // Cuts at N bytes (even inside a double-byte character, as the platform did); the bytes past the
-  // new length keep their old contents.
+  // The length as a reader may use it.
+  std::size_t Size() const { return std::min<std::size_t>(Len, N); }
+  std::size_t Length() const { return Size(); }
+  bool Empty() const { return Size() == 0; }
+  std::string_view View() const { return std::string_view(Data, Size()); }
+  std::string Str() const { return std::string(View()); }
+  // Stores s cut at N bytes exactly, even inside a double-byte character (the platform's string
+  // assignment did so). The bytes past the new length keep their old contents.
   void Assign(std::string_view s) {
     const std::size_t n = std::min(s.size(), N);
     if (n > 0) std::memcpy(Data, s.data(), n);
     Len = static_cast<uint8_t>(n);
   }
+  // Stores s cut to at most N bytes, never inside a double-byte character.
+  void Set(std::string_view s) {
+    const std::size_t n = sjis::CutLength(s, N);
+    if (n > 0) std::memcpy(Data, s.data(), n);
+    Len = static_cast<uint8_t>(n);
+  }
+  ShortString& operator=(std::string_view s) {
+    Set(s);
+    return *this;
+  }
+  void Clear() { Len = 0; }
   // Brings a length byte read from a file back into range.
   void ClampLength() {
     if (Len > N) Len = static_cast<uint8_t>(N);
