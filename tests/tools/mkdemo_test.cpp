@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "frame/stg_bitmap.h"
+#include "frame/storage.h"
+#include "platform/files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One demo data set for the whole suite: generating it is the thing under test.
+class MkdemoTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    out = fs::temp_directory_path() / ("vortan_mkdemo_" + std::to_string(::getpid()));
+    fs::remove_all(out);
+    status = Run();
+  }
+  static void TearDownTestSuite() { fs::remove_all(out); }
+  static int Run() {
+    const fs::path source = fs::path(VORTAN_FIXTURES).parent_path().parent_path();
+    std::string cmd = std::string(VORTAN_BUILD_DIR) + "/mkdemo '" + out.string() + "' --data '" + (source / "data" / "demo").string() + "' >/dev/null";
+    return std::system(cmd.c_str());
+  }
+  void SetUp() override {
+    ASSERT_EQ(status, 0);
+    old_ = fs::current_path();
+    fs::current_path(out);
+    OpenGameArchives();
+  }
+  void TearDown() override {
+    CloseGameArchives();
+    fs::current_path(old_);
+  }
+  static std::vector<uint8_t> Read(const fs::path& p) {
+    std::vector<uint8_t> v;
+    platform::ReadWholeFile(p, v);
+    return v;
+  }
+  static inline fs::path out;
+  static inline int status = -1;
+
+ private:
+  fs::path old_;
+};
+
+TEST_F(MkdemoTest, EachArchiveGivesBackWhatTheLoadersAskFor) {
+  for (TStorage* a : {&GraphArchive, &Graph2Archive, &SoundArchive, &TextArchive}) EXPECT_GT(a->Entries.Count(), 0) << a->ArchivePath;
+  TStgBitmap dimmer;
+  dimmer.LoadFromName("PIC00000.JPG");
+  EXPECT_EQ(dimmer.Width(), 800);
+  EXPECT_EQ(dimmer.Height(), 600);
+  EXPECT_EQ(dimmer.HasAlpha, 1);
+  EXPECT_FALSE(GraphArchive.HasEntry("pic00001.jpg"));
+  TStgBitmap background;
+  background.LoadFromName("pic00001.jpg");
+  EXPECT_EQ(background.Width(), 800);
+
+  TStgMemoryStream click(&SoundArchive, "sound\\");
+  ASSERT_TRUE(click.LoadByName("se102.wav"));
+  ASSERT_GT(click.Size(), 44);
+  EXPECT_EQ(std::memcmp(click.Memory(), "RIFF", 4), 0);
+
+  TStgStringList list;
+  ASSERT_TRUE(list.LoadByName("cglist.csv"));
+  EXPECT_NE(list.IndexOf("#CGLIST"), -1);
+  EXPECT_EQ(list[0].rfind("ギャラリー", 0), 0u);  // converted to CP932
+  ASSERT_TRUE(TextArchive.LoadEntry("CGLIST.csv"));
+  std::string raw(TextArchive.Bytes().begin(), TextArchive.Bytes().end());
+  EXPECT_EQ(raw.substr(raw.size() - 6), "#END\r\n");
+}
+
+TEST_F(MkdemoTest, EveryMaskHasAPictureOfItsSizeAndKind) {
+  for (TStorage* a : {&GraphArchive, &Graph2Archive}) {
+    for (int i = 0; i < a->Entries.Count(); ++i) {
+      std::string name(a->Entry(i).Name, a->Entry(i).NameLength);
+      auto at = name.rfind("_m.");
+      if (at == std::string::npos) continue;
+      const std::string base = name.substr(0, at);
+      std::string picture;
+      for (const char* ext : {".png", ".jpg", ".bmp"}) {
+        for (int j = 0; j < a->Entries.Count(); ++j) {
+          std::string other(a->Entry(j).Name, a->Entry(j).NameLength);
+          if (ArchiveNamesEqual(other, base + ext) && MaskNameOf(other) == name) picture = other;
+        }
+      }
+      ASSERT_FALSE(picture.empty()) << "mask without picture: " << name;
+      TStgBitmap p, m;
+      p.Archive = m.Archive = a;
+      p.Archive2 = m.Archive2 = nullptr;
+      p.LoadFromNameNoMask(picture);
+      m.LoadFromNameNoMask(name);
+      EXPECT_EQ(p.Width(), m.Width()) << name;
+      EXPECT_EQ(p.Height(), m.Height()) << name;
+    }
+  }
+}
+
+TEST_F(MkdemoTest, SettingsAreWrittenOnceAndArchivesAreRepeatable) {
+  auto config = Read(out / "Save" / "config.sav");
+  ASSERT_EQ(config.size(), 2161u);
+  int32_t settings[32];
+  std::memcpy(settings, config.data(), sizeof settings);
+  EXPECT_EQ(settings[0], 1);
+  EXPECT_EQ(settings[1], 1);
+  EXPECT_EQ(settings[2], 1);
+  EXPECT_EQ(settings[3], 65535);
+  EXPECT_EQ(settings[6], 1);
+  EXPECT_GT(config[2128], 0);
+
+  const auto graph = Read(out / "Graph.nsr");
+  config[12] = 0;  // the player turns the volume down
+  ASSERT_TRUE(platform::WriteFileAtomic(out / "Save" / "config.sav", config.data(), config.size()));
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(Read(out / "Save" / "config.sav"), config);
+  EXPECT_EQ(Read(out / "Graph.nsr"), graph);
+}
+
+}  // namespace
