@@ -16,6 +16,11 @@ class TDeviceEffectOutput : public IEffectOutput {
   }
 };
 
+IMusicPlayer*& CurrentPlayer() {
+  static IMusicPlayer* player = nullptr;
+  return player;
+}
+
 IEffectOutput*& Replacement() {
   static IEffectOutput* output = nullptr;
   return output;
@@ -30,3 +35,11 @@ IEffectOutput& EffectOutput() {
 }
 
 void SetEffectOutput(IEffectOutput* output) { Replacement() = output; }
+
+IMusicPlayer& MusicPlayer() {
+  static TNullMusicPlayer silent;
+  IMusicPlayer* p = CurrentPlayer();
+  return p ? *p : silent;
+}
+
+void SetMusicPlayer(IMusicPlayer* player) { CurrentPlayer() = player; }

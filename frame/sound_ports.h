@@ -37,6 +37,11 @@ class IEffectOutput {
   virtual bool SetMasterVolume(uint32_t volume) = 0;
 };
 
+// The player the entry points drive: a player that plays nothing until the sound player is set.
+IMusicPlayer& MusicPlayer();
+// Sets it (the sound player at start-up, a test's recording player); nullptr puts the silent one back.
+void SetMusicPlayer(IMusicPlayer* player);
+
 // The effect output the entry points use: the platform's audio device unless replaced.
 IEffectOutput& EffectOutput();
 // Replaces it (a test's recording output); nullptr puts the platform's back.
