@@ -4,6 +4,7 @@
 
 #include "frame/config.h"
 #include "frame/debug_log.h"
+#include "frame/storage.h"
 #include "frame/sysutils.h"
 #include "platform/sjis.h"
 
@@ -59,7 +60,14 @@ void TXcriptOperation::Abort() { Finish(); }
 
 // ---------------------------------------------------------------------------------------------------
 
-TXcript::TXcript() : Lines(&ownLines_), table_(MaxLines), codes_(MaxLines, cNone) {
+bool TXcript::LoadText(const std::string& name, TStringList& out) {
+  TStgStringList text;
+  if (!text.LoadByName(name)) return false;
+  out.Items = std::move(text.Items);
+  return true;
+}
+
+TXcript::TXcript() : Lines(&ownLines_), Loader(&TXcript::LoadText), table_(MaxLines), codes_(MaxLines, cNone) {
   for (auto& l : table_) {
     std::memset(&l, 0, sizeof l);
     l.OwnerIf = -1;

@@ -113,6 +113,8 @@ class TXcript {
   // Where LoadScript and ADD read text. Defaults to the game's text loader (the "text\" folder,
   // then Text.nsr); tests put their own here.
   TextLoader Loader;
+  // The game's text loader.
+  static bool LoadText(const std::string& name, TStringList& out);
 
   // Registers a host command under name (upper-cased). A second registration of a name is a
   // programming error (std::logic_error).
