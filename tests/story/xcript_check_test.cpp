@@ -68,7 +68,8 @@ TEST(ScriptCheck, TellsDialogueTablesFromScripts) {
 
 // Every script the demo data ships passes the check.
 TEST(ScriptCheck, DemoScriptsAreSound) {
-  const fs::path demo = fs::path(VORTAN_FIXTURES) / ".." / ".." / "data" / "demo";
+  // The source tree: the fixtures folder is tests/fixtures in it (it need not exist).
+  const fs::path demo = fs::path(VORTAN_FIXTURES).parent_path().parent_path() / "data" / "demo";
   if (!fs::is_directory(demo)) GTEST_SKIP() << "no demo data sources";
   int scripts = 0;
   for (const auto& e : fs::recursive_directory_iterator(demo)) {
