@@ -1,7 +1,9 @@
 #include "frame/text.h"
 
 #include <algorithm>
+#include <cstring>
 #include <random>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/font_raster.h"
@@ -34,23 +36,45 @@ TTextExtent RasteriseAtSize(const TFont& font, std::string_view text, platform::
   return {size.cx, size.cy};
 }
 
-// Copies the ink of the scratch's top-left cx x cy into the target at (x, y) in colour.
-void StampInk(TABitmap& bitmap, int x, int y, const platform::InkPlane& plane, int cx, int cy, TColor colour) {
-  const uint8_t red = colour & 0xFF, green = (colour >> 8) & 0xFF, blue = (colour >> 16) & 0xFF;
-  const int c0 = x < 0 ? -x : 0, r0 = y < 0 ? -y : 0;
-  const int c1 = std::min(cx, bitmap.Width() - x), r1 = std::min(cy, bitmap.Height() - y);
-  for (int r = r0; r < r1; ++r) {
+// The ink of the scratch's top-left cx x cy as runs of inked columns per row: found once per
+// rasterised text, then stamped as often as the style needs.
+struct InkRun {
+  int row, c0, c1;  // columns c0..c1-1
+};
+
+std::vector<InkRun>& FindRuns(const platform::InkPlane& plane, int cx, int cy) {
+  static std::vector<InkRun> runs;
+  runs.clear();
+  for (int r = 0; r < cy; ++r) {
     const uint8_t* ink = plane.Row(r);
-    uint8_t* d = bitmap.ScanLine(y + r);
-    for (int c = c0; c < c1; ++c) {
-      if (ink[c] == 255) continue;
-      uint8_t* p = d + static_cast<size_t>(x + c) * 4;
-      p[0] = blue;
-      p[1] = green;
-      p[2] = red;
-      p[3] = 0;
+    for (int c = 0; c < cx;) {
+      if (ink[c] == 255) {
+        ++c;
+        continue;
+      }
+      const int c0 = c;
+      while (c < cx && ink[c] != 255) ++c;
+      runs.push_back({r, c0, c});
     }
   }
+  return runs;
+}
+
+// Writes the runs into the target at (x, y) in colour with A = 0, skipping what falls outside.
+void StampRuns(TABitmap& bitmap, int x, int y, const std::vector<InkRun>& runs, TColor colour) {
+  const uint32_t px = ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);  // B, G, R, A 0
+  const int w = bitmap.Width(), h = bitmap.Height();
+  for (const InkRun& run : runs) {
+    const int ty = y + run.row;
+    if (ty < 0 || ty >= h) continue;
+    const int a = std::max(x + run.c0, 0), b = std::min(x + run.c1, w);
+    uint8_t* d = bitmap.ScanLine(ty);
+    for (int tx = a; tx < b; ++tx) std::memcpy(d + static_cast<size_t>(tx) * 4, &px, 4);
+  }
+}
+
+void StampInk(TABitmap& bitmap, int x, int y, const platform::InkPlane& plane, int cx, int cy, TColor colour) {
+  StampRuns(bitmap, x, y, FindRuns(plane, cx, cy), colour);
 }
 
 // The jitter styles' own generator, reseeded from the clock before each offset (the process-wide
@@ -108,32 +132,33 @@ void DrawTextStyled(int style, int x, int y, std::string_view text, const TFont&
   platform::InkPlane& plane = Scratch();
   // Rasterised once and stamped as often as the style needs: the same pixels as drawing each pass.
   const TTextExtent e = RasteriseAtSize(font, text, plane);
+  const std::vector<InkRun>& runs = FindRuns(plane, e.cx, e.cy);
   const TColor fore = ColorToRGB(font.Color);
   switch (style) {
     case 0:
-      StampInk(bitmap, x, y, plane, e.cx, e.cy, fore);
+      StampRuns(bitmap, x, y, runs, fore);
       break;
     case 1: {
       const TColor back = ColorToRGB(secondColour);
       static constexpr int kOutline[8][2] = {{1, 1}, {1, 0}, {1, -1}, {0, 1}, {0, -1}, {-1, 1}, {-1, 0}, {-1, -1}};
-      for (const auto& o : kOutline) StampInk(bitmap, x + o[0], y + o[1], plane, e.cx, e.cy, back);
-      StampInk(bitmap, x, y, plane, e.cx, e.cy, fore);
+      for (const auto& o : kOutline) StampRuns(bitmap, x + o[0], y + o[1], runs, back);
+      StampRuns(bitmap, x, y, runs, fore);
       break;
     }
     case 2:
-      StampInk(bitmap, x + 2, y + 2, plane, e.cx, e.cy, ColorToRGB(secondColour));
-      StampInk(bitmap, x, y, plane, e.cx, e.cy, fore);
+      StampRuns(bitmap, x + 2, y + 2, runs, ColorToRGB(secondColour));
+      StampRuns(bitmap, x, y, runs, fore);
       break;
     case 3:
-      StampInk(bitmap, x + JitterOffset(font.Size()), y, plane, e.cx, e.cy, fore);
+      StampRuns(bitmap, x + JitterOffset(font.Size()), y, runs, fore);
       break;
     case 4:
-      StampInk(bitmap, x, y + JitterOffset(font.Size()), plane, e.cx, e.cy, fore);
+      StampRuns(bitmap, x, y + JitterOffset(font.Size()), runs, fore);
       break;
     case 5: {
       const int dx = JitterOffset(font.Size());
       const int dy = JitterOffset(font.Size());
-      StampInk(bitmap, x + dx, y + dy, plane, e.cx, e.cy, fore);
+      StampRuns(bitmap, x + dx, y + dy, runs, fore);
       break;
     }
   }
