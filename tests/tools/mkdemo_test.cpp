@@ -122,4 +122,30 @@ TEST_F(MkdemoTest, SettingsAreWrittenOnceAndArchivesAreRepeatable) {
   EXPECT_EQ(Read(out / "Graph.nsr"), graph);
 }
 
+TEST(Mkdemo, RefusesDataItCannotPackNamingTheFile) {
+  const fs::path root = fs::temp_directory_path() / ("vortan_mkdemo_bad_" + std::to_string(::getpid()));
+  struct Case {
+    const char* file;
+    const char* content;
+    const char* message;
+  } cases[] = {
+      {"emoji.txt", "ok\nbad \xF0\x9F\x98\x80\n", "emoji.txt:2: a character that CP932 cannot hold"},
+      {"tables/x.csv", "a,b\n", "data/demo/tables/ is not one of"},
+      {"text/Title.TXT", "x", "already written"},  // beside data/demo/title.txt
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(root);
+    fs::create_directories(root / "data" / fs::path(c.file).parent_path());
+    std::ofstream(root / "data" / c.file) << c.content;
+    std::ofstream(root / "data" / "title.txt") << "t";
+    std::string cmd = std::string(VORTAN_BUILD_DIR) + "/mkdemo '" + (root / "out").string() + "' --data '" + (root / "data").string() +
+                      "' 2>'" + (root / "err").string() + "'";
+    EXPECT_NE(std::system(cmd.c_str()), 0) << c.file;
+    std::ifstream in(root / "err");
+    std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+  }
+  fs::remove_all(root);
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "frame/storage.h"
 #include "frame/stg_bitmap.h"
 #include "frame/sysutils.h"
+#include "frame/text.h"
 #include "platform/cp932.h"
 #include "platform/files.h"
 #include "platform/picture.h"
@@ -190,7 +191,37 @@ void Canvas::Blit(const Canvas& src, int x, int y) {
   }
 }
 
-void Canvas::Label(int, int, const std::string&, int, Rgb) {}
+void Canvas::Label(int x, int y, const std::string& text, int size, Rgb c, Align align, const Rgb* shadow) {
+  if (text.empty() || w_ <= 0) return;
+  TFont font;
+  font.Height = size;
+  const TTextExtent extent = TextExtent(font, text);
+  if (align == Centred) {
+    x -= extent.cx / 2;
+    y -= extent.cy / 2;
+  }
+  // Draw into a copy of the covered box, then take back its colours where this canvas is opaque.
+  const int bw = extent.cx + 2, bh = extent.cy + 2;
+  TABitmap box(bw, bh);
+  for (int yy = 0; yy < bh; ++yy)
+    for (int xx = 0; xx < bw; ++xx) {
+      if (x + xx < 0 || y + yy < 0 || x + xx >= w_ || y + yy >= h_) continue;
+      std::copy_n(Pixel(x + xx, y + yy), 4, box.ScanLine(yy) + xx * 4);
+    }
+  auto colour = [](Rgb k) { return static_cast<TColor>(k.r | (k.g << 8) | (k.b << 16)); };
+  if (shadow) {
+    font.Color = colour(*shadow);
+    DrawTextSmooth(box, 1, 1, font, text);
+  }
+  font.Color = colour(c);
+  DrawTextSmooth(box, 0, 0, font, text);
+  for (int yy = 0; yy < bh; ++yy)
+    for (int xx = 0; xx < bw; ++xx) {
+      if (x + xx < 0 || y + yy < 0 || x + xx >= w_ || y + yy >= h_) continue;
+      uint8_t* p = Pixel(x + xx, y + yy);
+      if (p[3] != Transparent) std::copy_n(box.ScanLine(yy) + xx * 4, 3, p);
+    }
+}
 
 Canvas ButtonStrip(int cw, int ch, Rgb base, const std::string& label) {
   Canvas strip(cw * 4, ch);
@@ -204,7 +235,8 @@ Canvas ButtonStrip(int cw, int ch, Rgb base, const std::string& label) {
     strip.Bevel(x + 1, 1, cw - 2, ch - 2, 2, Lighter(face, 60), Darker(face, 60), i == 2);
     const int shift = i == 2 ? 1 : 0;
     const Rgb ink = i == 3 ? Lighter(grey, 50) : Rgb{250, 250, 240};
-    strip.Label(x + cw / 2 + shift, ch / 2 + shift, label, std::max(ch / 2, 9), ink);
+    const Rgb shade = Darker(face, 70);
+    strip.Label(x + cw / 2 + shift, ch / 2 + shift, label, std::max(ch * 11 / 20, 10), ink, Canvas::Centred, i == 3 ? nullptr : &shade);
   }
   return strip;
 }

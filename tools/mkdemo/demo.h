@@ -19,10 +19,11 @@
 //
 //      The body runs with `demo::Output& out`. Folders: demo::Graph ("Graph.nsr"), demo::Graph2
 //      ("Graph2.nsr", which wins over Graph), demo::Sound ("Sound.nsr"), demo::Text ("Text.nsr").
-//   2. Tables, scripts and dialogue go into data/demo/text/ as UTF-8 (LF or CR LF): every file there
-//      is packed into "Text.nsr" converted to CP932 with CR LF (".txt", ".csv", ".tsv"; other files
-//      are copied as they are). data/demo/graph/, graph2/ and sound/ are copied the same way. A topic
-//      can also write text itself: out.Text(demo::Text, "x.txt", "line 1\nline 2").
+//   2. Tables, scripts and dialogue go into data/demo/ (or data/demo/text/) as UTF-8 (LF or CR LF):
+//      every file there is packed into "Text.nsr" converted to CP932 with CR LF (".txt", ".csv",
+//      ".tsv"; other files are copied as they are; README files and dot files are skipped).
+//      data/demo/graph/, graph2/ and sound/ are copied into their archives the same way; any other
+//      subfolder is an error. A topic can also write text itself: out.Text(demo::Text, "x.txt", "line 1\nline 2").
 //   3. Raw files (sounds): out.Bytes(demo::Sound, "SE007.wav", bytes).
 //
 // Strings in topic sources are CP932, as in all game code (this tool is compiled with the game's
@@ -34,7 +35,8 @@
 // (every byte, trail bytes too); a name written by two topics is an error. Masks have the picture's
 // size and kind ("x.png" -> "x_m.PNG"; grey 0 opaque, 255 transparent: the canvas's A byte). PNGs
 // carry no alpha channel; BMPs are 24-bit. Names containing "pic" are drawn opaque without a mask.
-// Big backgrounds are cheaper as JPEG than PNG: keep the whole run at a few seconds.
+// Big backgrounds are cheaper as JPEG than PNG: keep the whole run at a few seconds. By custom
+// UI pictures go into Graph and story backgrounds ("pic" + five digits + ".jpg") into Graph2.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -87,9 +89,11 @@ class Canvas {
   void Clear(int x, int y, int w, int h);
   // Copies src onto this canvas at (x, y), colour and A.
   void Blit(const Canvas& src, int x, int y);
-  // Text in the project's own font drawing; until the game's text drawing is available to the
-  // generator it draws nothing, so pictures never depend on a label being there.
-  void Label(int x, int y, const std::string& cp932, int size, Rgb c);
+  // Anti-aliased text (CP932) in the game's own text drawing and default font, size the cell height
+  // in pixels; (x, y) is the top-left corner, or with Centred the middle of the text. shadow draws
+  // it first in that colour one pixel down and right. Ink only falls on opaque pixels.
+  enum Align { Left, Centred };
+  void Label(int x, int y, const std::string& cp932, int size, Rgb c, Align align = Left, const Rgb* shadow = nullptr);
 
  private:
   int w_ = 0, h_ = 0;

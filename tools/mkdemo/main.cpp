@@ -29,22 +29,34 @@ bool IsText(const fs::path& p) {
   return ext == ".txt" || ext == ".csv" || ext == ".tsv";
 }
 
-// data/demo/<folder>/: text converted, other files as they are.
-void CopyDataFolder(demo::Output& out, demo::Folder f) {
-  const fs::path dir = out.Data() / demo::FolderName(f);
+bool Skipped(const fs::path& p) {
+  const std::string name = p.filename().string();
+  return name.empty() || name[0] == '.' || name.rfind("README", 0) == 0;
+}
+
+// The files of data/demo/<folder>/ (all of them, or with topLevelOnly the files directly in the
+// folder), text converted, other files as they are.
+void CopyDataFolder(demo::Output& out, demo::Folder f, const fs::path& dir, bool topLevelOnly) {
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) return;
   std::vector<fs::path> files;
-  for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->is_regular_file(ec)) files.push_back(fs::relative(it->path(), dir, ec));
+  if (topLevelOnly) {
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+      if (it->is_regular_file(ec) && !Skipped(it->path())) files.push_back(it->path().filename());
+    }
+  } else {
+    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+      if (it->is_regular_file(ec) && !Skipped(it->path())) files.push_back(fs::relative(it->path(), dir, ec));
+    }
   }
   std::sort(files.begin(), files.end());
+  const fs::path relDir = fs::relative(dir, out.Data(), ec);
   for (const auto& rel : files) {
     std::string name;
     if (!platform::TryUtf8ToCp932(rel.generic_string(), name)) throw std::runtime_error(rel.string() + ": file name has no CP932 form");
     std::replace(name.begin(), name.end(), '/', '\\');
     if (IsText(rel)) {
-      out.DataText(f, name, fs::path(demo::FolderName(f)) / rel);
+      out.DataText(f, name, relDir / rel);
     } else {
       std::vector<uint8_t> bytes;
       if (!platform::ReadWholeFile(dir / rel, bytes)) throw std::runtime_error("cannot read " + (dir / rel).string());
@@ -87,9 +99,18 @@ int main(int argc, char** argv) {
       out.topic = asset.topic;
       asset.make(out);
     }
+    out.topic = "data/demo";
+    CopyDataFolder(out, demo::Text, data, true);
+    std::error_code dataEc;
+    for (fs::directory_iterator it(data, dataEc), end; !dataEc && it != end; it.increment(dataEc)) {
+      const std::string sub = it->path().filename().string();
+      if (!it->is_directory(dataEc) || Skipped(it->path())) continue;
+      if (sub != "graph" && sub != "graph2" && sub != "sound" && sub != "text")
+        throw std::runtime_error("data/demo/" + sub + "/ is not one of graph/, graph2/, sound/, text/");
+    }
     for (demo::Folder f : {demo::Graph, demo::Graph2, demo::Sound, demo::Text}) {
       out.topic = "data/demo/" + std::string(demo::FolderName(f));
-      CopyDataFolder(out, f);
+      CopyDataFolder(out, f, data / demo::FolderName(f), false);
     }
     out.topic = "packing";
     const struct {
