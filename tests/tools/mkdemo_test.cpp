@@ -9,6 +9,7 @@
 #include "frame/stg_bitmap.h"
 #include "frame/storage.h"
 #include "platform/files.h"
+#include "platform/picture.h"
 
 namespace fs = std::filesystem;
 
@@ -91,13 +92,20 @@ TEST_F(MkdemoTest, EveryMaskHasAPictureOfItsSizeAndKind) {
         }
       }
       ASSERT_FALSE(picture.empty()) << "mask without picture: " << name;
-      TStgBitmap p, m;
-      p.Archive = m.Archive = a;
-      p.Archive2 = m.Archive2 = nullptr;
-      p.LoadFromNameNoMask(picture);
-      m.LoadFromNameNoMask(name);
-      EXPECT_EQ(p.Width(), m.Width()) << name;
-      EXPECT_EQ(p.Height(), m.Height()) << name;
+      // Decoded by their own kind (JPEG pictures carry JPEG masks).
+      auto decode = [a](const std::string& entry, platform::DecodedPicture& out, platform::PictureKind& kind) {
+        ASSERT_TRUE(a->LoadEntry(entry)) << entry;
+        const auto& bytes = a->Bytes();
+        kind = platform::SniffPicture(bytes.data(), bytes.size());
+        ASSERT_TRUE(platform::DecodePicture(kind, bytes.data(), bytes.size(), out)) << entry;
+      };
+      platform::DecodedPicture p, m;
+      platform::PictureKind pk{}, mk{};
+      decode(picture, p, pk);
+      decode(name, m, mk);
+      EXPECT_EQ(pk, mk) << name;
+      EXPECT_EQ(p.width, m.width) << name;
+      EXPECT_EQ(p.height, m.height) << name;
     }
   }
 }

@@ -1,5 +1,5 @@
 // The story scene's pictures: the placeholders the story mode starts from, the message window with
-// its four buttons, the new-game scene's background and its officer in two moods.
+// its four buttons, a background of a border town and an officer in two moods.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -83,11 +83,11 @@ Canvas MessageFrame() {
 
 DEMO_ASSET(story) {
   // The story mode's placeholders: an empty screen and an invisible standing picture.
-  out.Picture(demo::Graph, "pic00999.jpg", Canvas(800, 600, Rgb{0, 0, 0}));
+  out.Picture(demo::Graph2, "pic00999.jpg", Canvas(800, 600, Rgb{0, 0, 0}));
   Canvas none(StdWidth, StdHeight, Rgb{255, 255, 255}, demo::Transparent);
   out.Picture(demo::Graph, "Std00000.jpg", none, demo::WithMask);
 
-  out.Picture(demo::Graph, "pic00001.jpg", BorderTownAtDusk());
+  out.Picture(demo::Graph2, "pic00002.jpg", BorderTownAtDusk());
   out.Picture(demo::Graph, "std01001.jpg", Officer(Rgb{78, 84, 62}, Rgb{170, 40, 40}, false), demo::WithMask);
   out.Picture(demo::Graph, "std01002.jpg", Officer(Rgb{78, 84, 62}, Rgb{170, 40, 40}, true), demo::WithMask);
 
