@@ -187,3 +187,16 @@ TEST(TListRandom, ProcessGeneratorGivesTheWeights) {
   EXPECT_GT(sevens, 800);
   EXPECT_LT(sevens, 1200);
 }
+
+TEST(WrappedLine, PiecesOfTenBytesAndNothingPastTheEnd) {
+  EXPECT_EQ(WrappedLine("Ju_87%B", 0), "Ju 87/B   ");
+  EXPECT_EQ(WrappedLine("Ju_87%B", 1), "       ");
+  EXPECT_EQ(WrappedLine("Ju_87%B", 2), "");
+  // An empty name is one piece of blanks; piece 1 does not exist.
+  EXPECT_EQ(WrappedLine("", 0), std::string(10, ' '));
+  EXPECT_EQ(WrappedLine("", 1), "");
+  EXPECT_EQ(WrappedLine("x", -1), "");
+  // A double-byte character is never cut: "ダ" five times fills a piece exactly.
+  EXPECT_EQ(WrappedLine("ダダダダダダ", 0), "ダダダダダ");
+  EXPECT_EQ(WrappedLine("ダダダダダダ", 1), "ダ        ");
+}
