@@ -180,6 +180,10 @@ AudioStream::~AudioStream() {
     std::lock_guard lock(Out().mutex);
     if (Out().stream == this) Out().stream = nullptr;
   }
+  EndNotifyThread();
+}
+
+void AudioStream::EndNotifyThread() {
   {
     std::lock_guard lock(eventMutex_);
     quit_ = true;

@@ -101,6 +101,8 @@ class AudioStream {
   // Raises event 0, 1 or 2 (tests).
   void Signal(int event);
   bool Armed() const { return armed_; }
+  // Ends and joins the notify thread (a refill in progress finishes first); no refill follows.
+  void EndNotifyThread();
 
  private:
   void ThreadMain();
