@@ -155,6 +155,10 @@ void TOVPlayer::Play(int slot, bool loop, double volume) {
 
 void TOVPlayer::Stop(int slot) { Mixer->StopSlot(slot); }
 
+void TOVPlayer::SetStreamVolume(int slot, double volume) {
+  if (slot >= 0 && slot < StreamCount) Streams[size_t(slot)]->SetVolume(volume);
+}
+
 void TOVPlayer::NeedData(TDDSDGenWave* sender, TDDSDChannel*, uint32_t offset, uint32_t size) {
   Mixer->MixNext();
   if (sender) sender->WriteAt(offset, Mixer->CurrentHalf(), size);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/sound_ports.h"
 #include "sound/ogg_data.h"
 
 class TDDSD;
@@ -54,23 +55,25 @@ class TOggPlayer {
   int halfOffset_ = 0;
 };
 
-class TOVPlayer {
+class TOVPlayer : public IMusicPlayer {
  public:
   static constexpr int StreamCount = 3;
   static constexpr int BufferSize = 163840;
 
   TOVPlayer(TDDSD* ddsd, int channel);
-  ~TOVPlayer();
+  ~TOVPlayer() override;
   TOVPlayer(const TOVPlayer&) = delete;
   TOVPlayer& operator=(const TOVPlayer&) = delete;
 
   // Folder + Name when that loose file exists, else the archive entry Name; false (the slot keeps
   // what it had) when neither, or for a name that would leave the folder. A damaged file raises
   // EOggError.
-  bool Load(int slot, const std::string& name);
+  bool Load(int slot, const std::string& name) override;
   void OpenStream(int slot, std::unique_ptr<TMemoryStream> stream);
-  void Play(int slot, bool loop, double volume);
-  void Stop(int slot);
+  void Play(int slot, bool loop, double volume) override;
+  void Stop(int slot) override;
+  // The slot's own stream, whether or not it sits in the mixer yet.
+  void SetStreamVolume(int slot, double volume) override;
   // The notify thread's request: the next mixed half into the ring at offset.
   void NeedData(TDDSDGenWave* sender, TDDSDChannel* channel, uint32_t offset, uint32_t size);
 
