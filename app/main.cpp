@@ -1,31 +1,45 @@
 // Program entry: one instance at a time, then the main window and its loop.
 #include <cstdio>
+#include <exception>
+#include <string>
 #include <vector>
 
+#include "frame/main_form.h"
 #include "platform/backend.h"
 #include "platform/instance_lock.h"
 #include "platform/loop.h"
 
-namespace {
-class BlackWindow : public platform::LoopClient {
- public:
-  void HandleEvent(const platform::Event&) override {}
-  void HandleMessage(const platform::PostedMessage&) override {}
-  void FrameTick() override { platform::CurrentBackend().Present(black_.data(), 800, 600, 800 * 4, 0, 0); }
-
- private:
-  std::vector<uint8_t> black_ = std::vector<uint8_t>(800 * 600 * 4, 0);
-};
-}  // namespace
-
-int main() {
+int main(int argc, char** argv) {
+  // A second instance ends at once: no window, no message.
   auto lock = platform::InstanceLock::TryAcquire("hVortan1939");
   if (!lock) return 0;
   platform::InstallBackend(platform::CreateSdlBackend());
-  if (!platform::CurrentBackend().OpenWindow("ヴォルタン", 800, 600)) return 1;
-  BlackWindow client;
-  platform::IdleLoop loop(client);
-  loop.Run();
-  platform::CurrentBackend().CloseWindow();
-  return 0;
+  platform::Backend& backend = platform::CurrentBackend();
+  if (!backend.OpenWindow("ヴォルタン", 800, 600)) {
+    std::fprintf(stderr, "vortan: the window cannot be opened\n");
+    return 1;
+  }
+  std::vector<std::string> args(argv + 1, argv + argc);
+  int status = 0;
+  {
+    TMainForm form(args);
+    platform::IdleLoop loop(form);
+    bool started = false;
+    try {
+      form.FormCreate();
+      form.FormShow();
+      started = true;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "vortan: start-up failed: %s\n", e.what());
+      status = 1;
+    }
+    if (started) loop.Run();
+    try {
+      form.FormDestroy();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "vortan: %s\n", e.what());
+    }
+  }
+  backend.CloseWindow();
+  return status;
 }
