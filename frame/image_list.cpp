@@ -11,7 +11,7 @@
 namespace {
 std::unique_ptr<TABitmap> LoadSheet(const std::string& name) {
   auto sheet = NewPicture();
-  if (!LoadPictureByName(*sheet, name)) DebugLog("picture not found: " + name);
+  LoadPictureByName(*sheet, name);
   return sheet;
 }
 }  // namespace

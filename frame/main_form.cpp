@@ -8,10 +8,12 @@
 #include "frame/config.h"
 #include "frame/cursor.h"
 #include "frame/debug_log.h"
+#include "frame/gallery_lists.h"
 #include "frame/image_list.h"
 #include "frame/picture_source.h"
 #include "frame/random.h"
 #include "frame/sprite.h"
+#include "frame/stg_bitmap.h"
 #include "frame/storage.h"
 #include "frame/sysutils.h"
 #include "frame/yes_no_box.h"
@@ -30,18 +32,18 @@ TDebugWin* DebugWin = nullptr;
 std::string ExeFolder;
 TStringList PendingMessages;
 TStringList OfferList;
-TABitmap* SnapshotBitmap = nullptr;
-TABitmap* SaveThumbnail = nullptr;
+TStgBitmap* SnapshotBitmap = nullptr;
+TStgBitmap* SaveThumbnail = nullptr;
 uint8_t DisplayModeChanged = 0;
 
 namespace {
 // The bitmaps made at start-up and freed at close.
-std::unique_ptr<TABitmap>& SnapshotHolder() {
-  static std::unique_ptr<TABitmap> p;
+std::unique_ptr<TStgBitmap>& SnapshotHolder() {
+  static std::unique_ptr<TStgBitmap> p;
   return p;
 }
-std::unique_ptr<TABitmap>& ThumbnailHolder() {
-  static std::unique_ptr<TABitmap> p;
+std::unique_ptr<TStgBitmap>& ThumbnailHolder() {
+  static std::unique_ptr<TStgBitmap> p;
   return p;
 }
 }  // namespace
@@ -107,7 +109,7 @@ void TMainForm::FormCreate() {
   const bool wave = MainFormHooks.WaveDeviceExists ? MainFormHooks.WaveDeviceExists() : platform::AudioDeviceAvailable();
   if (wave) {
     if (MainFormHooks.CreateSoundPlayer) MainFormHooks.CreateSoundPlayer(*this);
-    if (MainFormHooks.LoadGalleryLists) MainFormHooks.LoadGalleryLists();
+    LoadGalleryLists();
   } else {
     NoSound = 1;
   }
@@ -116,10 +118,10 @@ void TMainForm::FormCreate() {
   // 13.
   InstallGameCursor();
   // 14.
-  SnapshotHolder() = NewPicture();
+  SnapshotHolder() = std::make_unique<TStgBitmap>();
   SnapshotHolder()->SetSize(800, 600);
   SnapshotBitmap = SnapshotHolder().get();
-  ThumbnailHolder() = NewPicture();
+  ThumbnailHolder() = std::make_unique<TStgBitmap>();
   ThumbnailHolder()->SetSize(130, 100);
   SaveThumbnail = ThumbnailHolder().get();
   // 15. The tooltip: a 96x24 picture of the root's image list, on top of everything, hidden.
@@ -133,7 +135,7 @@ void TMainForm::FormCreate() {
   TitleShown = 0;
   if (MainFormHooks.ResetGameState) MainFormHooks.ResetGameState();
   // 17.
-  if (MainFormHooks.LoadConfig) MainFormHooks.LoadConfig();
+  LoadConfig();
   if (NoSound) GameSettings[0] = GameSettings[1] = GameSettings[2] = 0;
   // 18.
   if (MainFormHooks.SetPanelFont) MainFormHooks.SetPanelFont("ＭＳ ゴシック");
@@ -306,7 +308,7 @@ void TMainForm::FormDestroy() {
   if (!created_ || destroyed_) return;
   destroyed_ = true;
   // 1.
-  if (MainFormHooks.SaveConfig) MainFormHooks.SaveConfig();
+  SaveConfig();
   // The modes go first, from the top down, while the compositor, the sound player and the
   // archives still exist: their destructors may use them (and the root's tooltip).
   DestroyModeStack();

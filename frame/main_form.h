@@ -11,7 +11,7 @@
 #include "frame/mode_form.h"
 #include "frame/string_list.h"
 
-class TABitmap;
+class TStgBitmap;
 class TSLGMode;
 class TOVPlayer;
 class TStgMemoryStream;
@@ -48,9 +48,6 @@ struct TMainFormHooks {
   std::function<bool()> WaveDeviceExists;                // unset: platform::AudioDeviceAvailable
   std::function<void(class TMainForm&)> CreateSoundPlayer;  // SEStream and Player
   std::function<void(class TMainForm&)> FreeSoundPlayer;
-  std::function<void()> LoadGalleryLists;
-  std::function<void()> LoadConfig;
-  std::function<void()> SaveConfig;
   // SceneState.Bgm := 0, LoadedSaveSlot := 0, the added script names emptied; PanelFontName set.
   std::function<void()> ResetGameState;
   std::function<void(const std::string& font)> SetPanelFont;
@@ -141,6 +138,6 @@ extern TDebugWin* DebugWin;
 extern std::string ExeFolder;  // at most 128 characters
 extern TStringList PendingMessages;
 extern TStringList OfferList;
-extern TABitmap* SnapshotBitmap;  // 800x600, made at start-up
-extern TABitmap* SaveThumbnail;   // 130x100
+extern TStgBitmap* SnapshotBitmap;  // 800x600, made at start-up
+extern TStgBitmap* SaveThumbnail;   // 130x100
 extern uint8_t DisplayModeChanged;

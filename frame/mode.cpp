@@ -10,6 +10,7 @@
 #include "frame/mode_form.h"
 #include "frame/picture_source.h"
 #include "frame/sprite.h"
+#include "frame/stg_bitmap.h"
 
 TMode::TMode(TModeForm* form) : Root(this), Form(form), Images(std::make_unique<TSprImageList>()) {
   if (Form) {
@@ -216,7 +217,7 @@ void TMode::LoadSpriteImageImpl(TModeSprite* Sprite, const std::string& Name, in
     Sprite->Image = raw;
     if (!Sprite->NormalImage) Sprite->NormalImage = raw;
   }
-  if (!LoadPictureByName(*Sprite->Image, Name)) DebugLog("picture not found: " + Name);
+  LoadPictureByName(*Sprite->Image, Name);
   if (alwaysXY || X != -1) Sprite->X = X;
   if (alwaysXY || Y != -1) Sprite->Y = Y;
   Sprite->SetImage(Sprite->Image);

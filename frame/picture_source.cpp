@@ -1,15 +1,26 @@
 #include "frame/picture_source.h"
 
-#include <set>
+#include "frame/stg_bitmap.h"
 
-#include "frame/abitmap.h"
+std::unique_ptr<TABitmap> NewPicture() { return std::make_unique<TStgBitmap>(); }
 
-// Until the archive-backed picture loader is part of the build, pictures are plain bitmaps that
-// carry no per-pixel transparency and that no name finds.
-std::unique_ptr<TABitmap> NewPicture() { return std::make_unique<TABitmap>(); }
+bool LoadPictureByName(TABitmap& pic, const std::string& name) {
+  if (auto* stg = dynamic_cast<TStgBitmap*>(&pic)) {
+    stg->LoadFromName(name);
+  } else {
+    // A picture made by a caller: loaded through a loader picture, pixels only.
+    TStgBitmap loaded;
+    loaded.LoadFromName(name);
+    pic.Assign(loaded);
+  }
+  return pic.IsValid();
+}
 
-bool LoadPictureByName(TABitmap&, const std::string&) { return false; }
+bool PictureHasAlpha(const TABitmap& pic) {
+  const auto* stg = dynamic_cast<const TStgBitmap*>(&pic);
+  return stg && stg->HasAlpha;
+}
 
-bool PictureHasAlpha(const TABitmap&) { return false; }
-
-void SetPictureHasAlpha(TABitmap&, bool) {}
+void SetPictureHasAlpha(TABitmap& pic, bool hasAlpha) {
+  if (auto* stg = dynamic_cast<TStgBitmap*>(&pic)) stg->HasAlpha = hasAlpha ? 1 : 0;
+}
