@@ -572,8 +572,8 @@ bool TXcript::Step() {
       statements_ = 0;
       return true;
     }
-    if (++statements_ >= MaxStatementsPerFrame) {
-      DebugLog(Describe(i) + ": " + IntToStr(MaxStatementsPerFrame) + " statements in one frame; yielding");
+    if (++statements_ >= StatementLimit) {
+      DebugLog(Describe(i) + ": " + IntToStr(StatementLimit) + " statements in one frame; yielding");
       statements_ = 0;
       return true;
     }

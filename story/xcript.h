@@ -178,6 +178,8 @@ class TXcript {
   // "file(physical line) [index]: text", for messages about retained line i.
   std::string Describe(int i) const;
 
+  // Statements after which one frame's stepping yields (MaxStatementsPerFrame; lower in fuzzing).
+  int StatementLimit = MaxStatementsPerFrame;
   // Shown in messages: the script loaded last.
   std::string FileName;
   TXcriptOperation* CurrentOp = nullptr;
