@@ -180,7 +180,7 @@ class TXcript {
 
   // Statements after which one frame's stepping yields (MaxStatementsPerFrame; lower in fuzzing).
   int StatementLimit = MaxStatementsPerFrame;
-  // Shown in messages: the script loaded last.
+  // Shown in messages: the script loaded last (a host that builds Lines itself sets it).
   std::string FileName;
   TXcriptOperation* CurrentOp = nullptr;
   int32_t GosubReturn = 0;

@@ -183,6 +183,9 @@ TEST_F(ScriptTest, FrameAccounting) {
   ASSERT_TRUE(Load({"SET #1 = 1", "INC #1", "INC #1", "MARK one", "MARK two", ":LABEL", "MARK three",
                     "GOTO LABEL2", ":LABEL2", "MARK four", "WAIT3 a b c d e f g h i", "MARK five", "BLEND",
                     "MARK six", "ENDSWITCH", "MARK seven"}));
+  LoadedSaveSlot = 2;  // a game being restored: the first finished command ends the restore
+  Frame();
+  EXPECT_EQ(LoadedSaveSlot, 0);
   RunToEnd();
   // All statements and the first command in frame 1; a finished command lets the next line run in
   // the next frame; a label in sequence costs a frame, a GOTO to one does not; a command gets one call
@@ -192,6 +195,9 @@ TEST_F(ScriptTest, FrameAccounting) {
   EXPECT_EQ(vars[1], 3);
   EXPECT_EQ(x.FindCommand("MARK"), x.CurrentOp);
   EXPECT_EQ(x.CurrentOp->State, -1);  // CurrentOp stays on the finished command
+  EXPECT_THROW(x.RegisterCommand("mark", {}), std::logic_error);
+  EXPECT_EQ(x.FindCommand("WAIT3"), x.FindCommand("WAIT3"));
+  EXPECT_EQ(x.FindCommand("NOSUCH"), nullptr);
 }
 
 TEST_F(ScriptTest, AStatementOnlyLoopYieldsEveryHundredThousandStatements) {
