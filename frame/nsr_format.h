@@ -6,6 +6,7 @@
 //       entry data anywhere after, each at its own absolute offset, every byte XOR NsrScrambleKey
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 inline constexpr size_t NsrHeaderSize = 16;
 inline constexpr size_t NsrEntrySize = 64;
@@ -29,5 +30,14 @@ static_assert(offsetof(TArchiveEntry, DataOffset) == 56);
 
 // Undoes (or applies: the same operation) the scramble on size bytes in place.
 inline void NsrScramble(uint8_t* data, size_t size) {
-  for (size_t i = 0; i < size; ++i) data[i] ^= NsrScrambleKey;
+  // Eight bytes at a time: an entry is unscrambled at the speed of the read.
+  constexpr uint64_t key8 = 0x0101010101010101ull * NsrScrambleKey;
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, data + i, 8);
+    w ^= key8;
+    std::memcpy(data + i, &w, 8);
+  }
+  for (; i < size; ++i) data[i] ^= NsrScrambleKey;
 }

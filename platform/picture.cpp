@@ -2,7 +2,9 @@
 
 #include <png.h>
 #include <jpeglib.h>
+#include <jerror.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +30,18 @@ void Put32(std::vector<uint8_t>& v, size_t at, uint32_t x) {
 void Put16(std::vector<uint8_t>& v, size_t at, uint16_t x) {
   v[at] = static_cast<uint8_t>(x);
   v[at + 1] = static_cast<uint8_t>(x >> 8);
+}
+
+// A := 0 over a row of B, G, R, X pixels, two pixels a word.
+void ClearAlpha(uint8_t* p, size_t pixels) {
+  size_t i = 0;
+  for (; i + 2 <= pixels; i += 2) {
+    uint64_t w;
+    std::memcpy(&w, p + i * 4, 8);
+    w &= 0x00FFFFFF00FFFFFFull;
+    std::memcpy(p + i * 4, &w, 8);
+  }
+  if (i < pixels) p[i * 4 + 3] = 0;
 }
 
 // ---- PNG ----
@@ -75,6 +89,15 @@ void JpegErrorExit(j_common_ptr cinfo) {
   auto* err = reinterpret_cast<JpegError*>(cinfo->err);
   (*cinfo->err->format_message)(cinfo, err->message);
   longjmp(err->jump, 1);
+}
+// Recoverable damage is decoded through, but data that ends before the picture does is an error:
+// the rest would be made up.
+void JpegMessage(j_common_ptr cinfo, int level) {
+  if (level == -1 && cinfo->err->msg_code == JWRN_JPEG_EOF) {
+    auto* err = reinterpret_cast<JpegError*>(cinfo->err);
+    std::snprintf(err->message, sizeof err->message, "file is truncated");
+    longjmp(err->jump, 1);
+  }
 }
 void JpegQuiet(j_common_ptr, int) {}
 void JpegQuietOutput(j_common_ptr) {}
@@ -200,8 +223,22 @@ bool DecodeBmp(const uint8_t* data, size_t size, DecodedPicture& out, std::strin
   return true;
 }
 
+// Every chunk must fit the bytes there are: a damaged length could otherwise make the library
+// allocate it before it finds the file too short.
+bool PngChunksFit(const uint8_t* data, size_t size) {
+  size_t pos = 8;
+  while (pos + 12 <= size) {
+    const uint32_t len = static_cast<uint32_t>(data[pos] << 24 | data[pos + 1] << 16 | data[pos + 2] << 8 | data[pos + 3]);
+    if (len > size - pos - 12) return false;
+    if (std::memcmp(data + pos + 4, "IEND", 4) == 0) return true;
+    pos += 12 + static_cast<size_t>(len);
+  }
+  return pos == size;
+}
+
 bool DecodePng(const uint8_t* data, size_t size, DecodedPicture& out, std::string* error) {
   if (size < 8 || png_sig_cmp(data, 0, 8) != 0) return Fail(error, "not a PNG file");
+  if (!PngChunksFit(data, size)) return Fail(error, "PNG: file is truncated");
   PngReadState st{data, size, 0, {}, {}};
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &st, PngError, PngWarning);
   if (!png) return Fail(error, "out of memory");
@@ -215,12 +252,17 @@ bool DecodePng(const uint8_t* data, size_t size, DecodedPicture& out, std::strin
   png_set_read_fn(png, &st, PngRead);
   png_set_user_limits(png, MaxPictureSide, MaxPictureSide);
   png_set_chunk_malloc_max(png, 8 * 1024 * 1024);
+  // Text, profiles and the like are not ours: skipped unread.
+  static const png_byte ignored[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0";
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, ignored, 6);
   png_read_info(png, info);
   png_uint_32 w = 0, h = 0;
   int depth = 0, colourType = 0;
   png_get_IHDR(png, info, &w, &h, &depth, &colourType, nullptr, nullptr, nullptr);
   if (!SizeAllowed(w, h)) png_error(png, "size out of range");
-  // No png_set_gamma and no tRNS expansion: the colour values arrive exactly as stored.
+  // No png_set_gamma: the colour values arrive exactly as stored. The file's transparency is not
+  // ours: without its tRNS the palette expansion gives plain RGB.
+  png_set_invalid(png, info, PNG_INFO_tRNS);
   if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
   if (colourType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
   if (depth == 16) png_set_strip_16(png);
@@ -239,6 +281,7 @@ bool DecodePng(const uint8_t* data, size_t size, DecodedPicture& out, std::strin
   png_read_image(png, rows.data());
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
+  ClearAlpha(result.bgra.data(), static_cast<size_t>(w) * h);
   out = std::move(result);
   return true;
 }
@@ -251,7 +294,7 @@ bool DecodeJpeg(const uint8_t* data, size_t size, DecodedPicture& out, std::stri
   DecodedPicture result;
   cinfo.err = jpeg_std_error(&err.mgr);
   err.mgr.error_exit = JpegErrorExit;
-  err.mgr.emit_message = JpegQuiet;
+  err.mgr.emit_message = JpegMessage;
   err.mgr.output_message = JpegQuietOutput;
   err.message[0] = 0;
   if (setjmp(err.jump)) {
@@ -279,12 +322,20 @@ bool DecodeJpeg(const uint8_t* data, size_t size, DecodedPicture& out, std::stri
   result.height = static_cast<int>(h);
   result.bgra.assign(w * h * 4, 0);
   while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW row = result.bgra.data() + static_cast<size_t>(cinfo.output_scanline) * w * 4;
-    jpeg_read_scanlines(&cinfo, &row, 1);
+    JSAMPROW rows[8];
+    const JDIMENSION first = cinfo.output_scanline;
+    const int n = static_cast<int>(std::min<JDIMENSION>(8, cinfo.output_height - first));
+    for (int i = 0; i < n; ++i) rows[i] = result.bgra.data() + static_cast<size_t>(first + i) * w * 4;
+    const JDIMENSION got = jpeg_read_scanlines(&cinfo, rows, static_cast<JDIMENSION>(n));
+    // The X byte comes as 255; cleared while the rows are still in the cache.
+    for (JDIMENSION i = 0; i < got; ++i) ClearAlpha(rows[i], w);
+    if (got == 0) {
+      std::snprintf(err.message, sizeof err.message, "no rows");
+      longjmp(err.jump, 1);
+    }
   }
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
-  for (size_t i = 3; i < result.bgra.size(); i += 4) result.bgra[i] = 0;
   out = std::move(result);
   return true;
 }

@@ -184,7 +184,7 @@ TEST(Png, ExpandsEveryKindToBgrWithoutGammaOrAlpha) {
   {
     PngBuilder b(2, 1, 4, 3);
     b.Chunk("PLTE", {1, 2, 3, 40, 50, 60});
-    b.Chunk("tRNS", {0, 0});  // both entries fully transparent: ignored
+    b.Chunk("tRNS", {128, 7});  // the palette's own transparency: ignored
     cases.push_back({"4-bit palette with tRNS", b.Finish({{0x10}}), {60, 50, 40, 0}, {3, 2, 1, 0}});
   }
   {
@@ -259,6 +259,10 @@ TEST(PictureCodecs, DamagedPngAndJpegAreRefused) {
   ASSERT_TRUE(platform::EncodePng(src.data(), 16, 16, 64, png));
   ASSERT_TRUE(platform::EncodeJpeg(src.data(), 16, 16, 64, 75, jpg));
   auto huge = PngBuilder(100000, 100000, 8, 2).Finish({});
+  // A 1 GiB tEXt chunk in a short file must fail before anything that size is allocated.
+  std::vector<uint8_t> hugeText(png.begin(), png.begin() + 33);
+  for (int b : {0x40, 0x00, 0x00, 0x00, 0x74, 0x45, 0x58, 0x74, 0x61, 0x62}) hugeText.push_back(static_cast<uint8_t>(b));  // length, "tEXt", "ab"
+  hugeText.insert(hugeText.end(), png.begin() + 33, png.end());
   auto badCrc = png;
   badCrc[20] ^= 0xFF;  // inside IHDR
   struct Case {
@@ -270,7 +274,9 @@ TEST(PictureCodecs, DamagedPngAndJpegAreRefused) {
       {"PNG signature only", platform::PictureKind::Png, V(png.begin(), png.begin() + 8)},
       {"PNG huge", platform::PictureKind::Png, huge},
       {"PNG bad CRC", platform::PictureKind::Png, badCrc},
+      {"PNG text chunk longer than the file", platform::PictureKind::Png, hugeText},
       {"JPEG cut in the header", platform::PictureKind::Jpeg, V(jpg.begin(), jpg.begin() + 40)},
+      {"JPEG cut in the scan", platform::PictureKind::Jpeg, V(jpg.begin(), jpg.end() - 30)},
       {"JPEG as PNG", platform::PictureKind::Png, jpg},
       {"PNG as JPEG", platform::PictureKind::Jpeg, png},
   };
