@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "frame/storage.h"
+#include "frame/sysutils.h"
 #include "platform/cp932.h"
 #include "story/xcript_check.h"
 
@@ -83,6 +85,26 @@ TEST(ScriptCheck, DemoScriptsAreSound) {
     ++scripts;
     auto faults = CheckScript(e.path().filename().string(), lines);
     for (const auto& m : faults) ADD_FAILURE() << platform::Cp932ToUtf8(m);
+  }
+  EXPECT_GT(scripts, 0);
+}
+
+// And so does every script packed into the built game's text archive.
+TEST(ScriptCheck, PackedDemoScriptsAreSound) {
+  const fs::path nsr = fs::path(VORTAN_BUILD_DIR) / "game" / "Text.nsr";
+  if (!fs::exists(nsr)) GTEST_SKIP() << "no built demo data";
+  TStorage archive;
+  archive.Open(nsr);
+  int scripts = 0;
+  for (int i = 0; i < archive.Entries.Count(); ++i) {
+    const TArchiveEntry& e = archive.Entry(i);
+    std::string name(e.Name, std::min<size_t>(e.NameLength, sizeof e.Name));
+    if (name.size() < 4 || UpperCase(name.substr(name.size() - 4)) != ".TXT" || !archive.LoadEntry(name)) continue;
+    TStringList lines;
+    lines.SetText(std::string_view(reinterpret_cast<const char*>(archive.Memory()), static_cast<size_t>(archive.Size())));
+    if (LooksLikeDialogueTable(lines)) continue;
+    ++scripts;
+    for (const auto& m : CheckScript(name, lines)) ADD_FAILURE() << platform::Cp932ToUtf8(m);
   }
   EXPECT_GT(scripts, 0);
 }
