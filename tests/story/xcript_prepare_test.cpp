@@ -22,6 +22,9 @@ TEST_F(ScriptTest, FilterKeepsStatementsLabelsAndCommandsAndTokenizesTheFields) 
       {"//:label", false, {}},
       {"RETURN", false, {}},           // no filter word in it: dropped, never runs
       {"GOSUB sub", false, {}},
+      {"   // x", false, {}},
+      {"RETURN :", true, {"RETURN", ":"}},  // the colon keeps it
+      {"DRAWBG 1 // SET", true, {"DRAWBG", "1", "//", "SET"}},
       {"GOSUB SETUP", true, {"GOSUB", "SETUP"}},  // kept for the SET in its label
       {"UNKNOWN 5", false, {}},
       {"mark 5", true, {"MARK", "5"}},  // a registered command, any case

@@ -14,6 +14,8 @@ TEST_F(ScriptTest, ConditionTable) {
   vars[5] = 3;
   vars[7] = 6;
   vars[8] = -1;
+  vars[9] = 4;
+  vars[10] = 0;
   struct Case {
     const char* cond;
     bool result;
@@ -23,7 +25,9 @@ TEST_F(ScriptTest, ConditionTable) {
                         Case{"(#7&6)", true}, Case{"(#7&7)", false}, Case{"(#7^&6)", false}, Case{"(#7^&1)", true},
                         Case{"(#8=0-1)", true}, Case{"(#5=0-1)", false}, Case{"(#5=2+1)", true},
                         Case{"(#5+1=4)", true}, Case{"(#5-1=2)", true}, Case{"(3=#5)", true}, Case{"($10=16)", true},
-                        Case{"(#8<0)", true}}) {
+                        Case{"(#8<0)", true},
+                        Case{"(#9&6)", false}, Case{"(#9^&6)", true}, Case{"(#10&6)", false}, Case{"(#10^&6)", true},
+                        Case{"(#10&0)", true}, Case{"(#5<>#7)", true}, Case{"(#5+2>4)", true}}) {
     EXPECT_EQ(x.TestCondition(c.cond), c.result) << c.cond;
   }
   for (const char* bad : {"(#5<=3)", "(#5>=3)", "(#5=-1)", "(#5)", "(x=1)", "(#5=)", "(=3)", "(#5=3 )"}) {
@@ -320,7 +324,7 @@ TEST_F(ScriptTest, ArithmeticAndSetTable) {
     const char* line;
     bool conversion;  // EConvertError, else EXcriptError
   };
-  for (const Bad& b : {Bad{"SET #3 = x", true}, Bad{"SET #3 =", true}, Bad{"SET #3x = 1", true}, Bad{"SET #3 = #4+1", true},
+  for (const Bad& b : {Bad{"SET #3 = x", true}, Bad{"SET #3 = 12a", true}, Bad{"SET #3 =", true}, Bad{"SET #3x = 1", true}, Bad{"SET #3 = #4+1", true},
                        Bad{"MUL #3", true}, Bad{"DIV #3 -1", true}, Bad{"INC #3 #", true},
                        Bad{"SET #1300 = 1", false}, Bad{"SET #3 = #-1", false}, Bad{"INC #-1", false},
                        Bad{"SWITCH #5000", false}, Bad{"CASE x", true}}) {
@@ -369,6 +373,8 @@ TEST_F(ScriptTest, AddAdmissionAndReprepare) {
   EXPECT_TRUE(log.Contains("4 is Add"));
   EXPECT_TRUE(log.Contains("PrepareHighSearch is 8"));
   EXPECT_EQ(x.LineCount(), 8);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(x.Lines->Items[static_cast<size_t>(i)], main[static_cast<size_t>(i)]);
+  EXPECT_EQ(block.PC, 2);  // the ADD line's position moved on as for any line, the lines kept their indices
   RunToEnd();
   EXPECT_EQ(Tags(), (Strs{"main", "extra", "back"}));
 
