@@ -1,5 +1,12 @@
 #include "frame/tooltip_text.h"
 
-// The text layer draws the line once it is part of the build; until then the tooltip shows its
-// frame only.
-void DrawTooltipLine(TABitmap&, int, int, const std::string&) {}
+#include "frame/abitmap.h"
+#include "frame/text.h"
+
+void DrawTooltipLine(TABitmap& pic, int x, int y, const std::string& text) {
+  // The platform canvas's default face, 10 pixels high, black ink on a transparent background.
+  TFont font;
+  font.Height = 10;
+  font.Color = 0;
+  DrawTextPlain(pic, x, y, font, text);
+}
