@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "frame/mode_form.h"
+#include "frame/stg_bitmap.h"
 #include "frame/string_list.h"
 
-class TStgBitmap;
 class TSLGMode;
 class TOVPlayer;
 class TStgMemoryStream;

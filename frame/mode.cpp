@@ -37,9 +37,15 @@ TMode::TMode(TMode* owner) : OwnerMode(owner), Images(std::make_unique<TSprImage
   if (Compositor) Compositor->Mode = this;
 }
 
+void TMode::Free(TMode* mode) {
+  if (!mode) return;
+  while (!mode->owned_.empty()) Free(mode->owned_.back());
+  delete mode;
+}
+
 TMode::~TMode() {
   // Children first: their destructors may still touch this mode's sprites (the root's tooltip).
-  while (!owned_.empty()) delete owned_.back();
+  while (!owned_.empty()) Free(owned_.back());
   std::vector<TModeSprite*> sprites;
   sprites.swap(Sprites);
   ++spriteRemovals_;

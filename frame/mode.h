@@ -102,6 +102,9 @@ class TMode : public TObject {
   // Closes the mode from inside its own Update: it leaves the stack at once and is deleted by the
   // main window after the current frame tick or event. Safe to call more than once.
   void Release();
+  // Frees a mode the way its owner does: the modes it owns first (before any of its own destructor
+  // runs, so they may still use it), then the mode. Prefer it to a plain delete.
+  static void Free(TMode* mode);
   bool Released() const { return released_; }
   // True while this mode is on the stack (current, or beneath the current mode).
   bool OnStack() const;

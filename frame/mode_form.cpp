@@ -16,7 +16,7 @@ TModeForm::TModeForm() : Compositor(std::make_unique<TABmpSprite>()) {
 
 TModeForm::~TModeForm() {
   DestroyModeStack();
-  delete RootMode;
+  TMode::Free(RootMode);
   RootMode = nullptr;
   FreeReleasedModes();
 }
@@ -60,7 +60,7 @@ void TModeForm::FreeReleasedModes() {
   while (!released_.empty()) {
     TMode* m = released_.back();
     released_.pop_back();
-    delete m;
+    TMode::Free(m);
   }
 }
 
@@ -68,11 +68,11 @@ void TModeForm::DestroyModeStack() {
   shuttingDown_ = true;
   while (CurrentMode && CurrentMode != RootMode) {
     TMode* top = CurrentMode;
-    delete top;
+    TMode::Free(top);
     if (CurrentMode == top) break;
   }
   if (RootMode) {
-    while (!RootMode->OwnedModes().empty()) delete RootMode->OwnedModes().back();
+    while (!RootMode->OwnedModes().empty()) TMode::Free(RootMode->OwnedModes().back());
   }
   FreeReleasedModes();
 }
