@@ -138,7 +138,8 @@ class TAdvMode : public TMode {
 // Services of later screens, each called only when set.
 // Opens the settings screen over the story mode (it closes with result 21).
 extern std::function<void(TAdvMode&)> OpenAdvConfigScreen;
-// True while the voice stream plays (slot 2 reports "playing once"); unset: no player, not playing.
+// True while the voice stream plays; unset, the main window's player is asked (slot 2 reporting
+// "playing once"), and no player counts as not playing. Tests set their own.
 extern std::function<bool()> VoiceStreamPlaying;
 
 // The debug window's switch that skips every dialogue-table message.

@@ -13,6 +13,8 @@
 #include "frame/sprite.h"
 #include "frame/sysutils.h"
 #include "platform/sjis.h"
+#include "sound/ogg_data.h"
+#include "sound/ogg_player.h"
 #include "story/adv.h"
 #include "story/adv_commands.h"
 #include "story/screenshot.h"
@@ -44,6 +46,15 @@ constexpr int DisplayMsgMaxBytes = 74;
 const char* const DisplayMsgIndent = "　　　　　";
 
 std::string StdPictureName(int32_t number) { return Format("STD%0.5d.jpg", {static_cast<int64_t>(number)}); }
+
+// The voice slot plays (reports "playing once"). A missing player, as with no sound device, counts
+// as not playing, so the page never waits for a voice that cannot end.
+bool VoicePlaying() {
+  if (VoiceStreamPlaying) return VoiceStreamPlaying();
+  if (!MainForm || !MainForm->Player) return false;
+  const auto& voice = MainForm->Player->Streams[2];
+  return voice && voice->ReportedPlayState() == 2;
+}
 
 class TMessageOperation : public TXcriptOperation {
  public:
@@ -196,7 +207,7 @@ void TAdvMode::CmdDISPLAYMSGG(TXcriptOperation& op, const TXcriptLine& line) {
       break;
     }
     case msgWait: {
-      bool voiceBusy = GameSettings[5] != 0 && VoiceStreamPlaying && VoiceStreamPlaying();
+      bool voiceBusy = GameSettings[5] != 0 && VoicePlaying();
       if (ClickCount > 1 || (SkipHeld && !voiceBusy)) {
         Backlog.Pos += 1;
         if (!BacklogShown) {

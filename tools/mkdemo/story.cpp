@@ -75,7 +75,6 @@ Canvas MessageFrame() {
   c.RoundRect(2, 2, 796, 124, 10, Rgb{150, 120, 60});
   c.RoundRect(5, 5, 790, 118, 8, Rgb{20, 28, 56});
   c.VGradient(8, 8, 784, 112, Rgb{34, 46, 88}, Rgb{14, 20, 44});
-  c.Line(20, 12, 660, 12, 1, Rgb{70, 84, 130});
   return c;
 }
 
