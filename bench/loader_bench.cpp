@@ -86,10 +86,12 @@ void BM_LoadEntry_Jpeg(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadEntry_Jpeg);
 
-// libjpeg-turbo straight into a ready BGRX buffer.
+// libjpeg-turbo straight into a BGRX buffer: ready (arg 0), or fresh each time as a new picture's
+// pixels are (arg 1).
 void BM_Jpeg_LibraryDirect(benchmark::State& state) {
   std::vector<uint8_t> out(800 * 600 * 4);
   for (auto _ : state) {
+    if (state.range(0)) out = std::vector<uint8_t>(800 * 600 * 4);
     jpeg_decompress_struct cinfo;
     jpeg_error_mgr err;
     cinfo.err = jpeg_std_error(&err);
@@ -107,7 +109,7 @@ void BM_Jpeg_LibraryDirect(benchmark::State& state) {
     benchmark::DoNotOptimize(out.data());
   }
 }
-BENCHMARK(BM_Jpeg_LibraryDirect);
+BENCHMARK(BM_Jpeg_LibraryDirect)->Arg(0)->Arg(1);
 
 void BM_Jpeg_DecodePicture(benchmark::State& state) {
   platform::DecodedPicture p;
@@ -135,11 +137,13 @@ struct PngMem {
   const uint8_t* p;
   size_t left;
 };
+// libpng straight into a BGRX buffer, ready (arg 0) or fresh (arg 1).
 void BM_Png_LibraryDirect(benchmark::State& state) {
   std::vector<uint8_t> out(800 * 600 * 4);
   std::vector<png_bytep> rows(600);
-  for (int y = 0; y < 600; ++y) rows[y] = out.data() + y * 3200;
   for (auto _ : state) {
+    if (state.range(0)) out = std::vector<uint8_t>(800 * 600 * 4);
+    for (int y = 0; y < 600; ++y) rows[y] = out.data() + y * 3200;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     PngMem mem{F().png.data(), F().png.size()};
@@ -159,7 +163,7 @@ void BM_Png_LibraryDirect(benchmark::State& state) {
     benchmark::DoNotOptimize(out.data());
   }
 }
-BENCHMARK(BM_Png_LibraryDirect);
+BENCHMARK(BM_Png_LibraryDirect)->Arg(0)->Arg(1);
 
 void BM_Png_DecodePicture(benchmark::State& state) {
   platform::DecodedPicture p;

@@ -93,7 +93,7 @@ void JpegErrorExit(j_common_ptr cinfo) {
 // Recoverable damage is decoded through, but data that ends before the picture does is an error:
 // the rest would be made up.
 void JpegMessage(j_common_ptr cinfo, int level) {
-  if (level == -1 && cinfo->err->msg_code == JWRN_JPEG_EOF) {
+  if (level == -1 && (cinfo->err->msg_code == JWRN_JPEG_EOF || cinfo->err->msg_code == JWRN_HIT_MARKER)) {
     auto* err = reinterpret_cast<JpegError*>(cinfo->err);
     std::snprintf(err->message, sizeof err->message, "file is truncated");
     longjmp(err->jump, 1);

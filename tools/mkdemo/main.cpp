@@ -1,4 +1,4 @@
-// mkdemo OUTDIR [--data DIR]: generates the demo data set into OUTDIR (the game's working folder):
+// mkdemo OUTDIR [--data DIR] [--verbose]: generates the demo data set into OUTDIR (the game's working folder):
 // the four archives, the "Save" folder and, when there is none yet, "Save\config.sav".
 // The files are staged in OUTDIR/.mkdemo/<folder>/ (rewritten on every run) and packed from there.
 #include <algorithm>
@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: mkdemo OUTDIR [--data DIR]\n");
+  std::fprintf(stderr, "usage: mkdemo OUTDIR [--data DIR] [--verbose]\n");
   return 2;
 }
 
@@ -70,9 +70,12 @@ void CopyDataFolder(demo::Output& out, demo::Folder f, const fs::path& dir, bool
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   fs::path outDir, data = "data/demo";
+  bool verbose = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--data" && i + 1 < argc) {
+    if (a == "--verbose") {
+      verbose = true;
+    } else if (a == "--data" && i + 1 < argc) {
       data = argv[++i];
     } else if (!a.empty() && a[0] != '-' && outDir.empty()) {
       outDir = a;
@@ -97,7 +100,9 @@ int main(int argc, char** argv) {
     for (const auto& asset : assets) {
       if (!topics.insert(asset.topic).second) throw std::runtime_error("two topics are named \"" + asset.topic + "\"");
       out.topic = asset.topic;
+      const uint32_t topicStart = platform::TickCount();
       asset.make(out);
+      if (verbose) std::printf("mkdemo: topic %s: %u ms\n", asset.topic.c_str(), platform::TickCount() - topicStart);
     }
     out.topic = "data/demo";
     CopyDataFolder(out, demo::Text, data, true);
