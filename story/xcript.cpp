@@ -28,6 +28,14 @@ int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(stat
 // A field holds at most 64 bytes, cut between characters.
 void SetField(ShortString<64>& f, std::string_view s) { f.Assign(s.substr(0, sjis::CutLength(s, 64))); }
 
+// The platform's Trim (bytes <= 32 off both ends), without a copy.
+std::string_view TrimView(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+  return s.substr(b, e - b);
+}
+
 std::string_view After(std::string_view s, size_t pos1) { return pos1 < s.size() ? s.substr(pos1) : std::string_view(); }
 
 }  // namespace
@@ -154,24 +162,24 @@ bool TXcript::LoadScript(const std::string& fileName) {
 // The prepare pass
 
 bool TXcript::Retains(std::string_view text) const {
-  if (text.find(':') != std::string_view::npos) {
-    // ':' is never a trail byte, so a plain byte search finds exactly the characters.
-  } else {
-    std::string upper = UpperCaseSjis(text);
-    bool found = false;
-    std::string_view u(upper);
-    for (size_t p = 0; p < u.size() && !found; p += sjis::CharLen(u, p)) {
-      for (const auto& w : filterWords_[static_cast<unsigned char>(u[p])]) {
-        if (u.compare(p, w.size(), w) == 0) {
-          found = true;
-          break;
-        }
-      }
-    }
-    if (!found) return false;
-  }
   // "//" starts a comment (the upper-cased text begins with it: case does not matter here).
-  return !(text.size() >= 2 && text[0] == '/' && text[1] == '/');
+  if (text.size() >= 2 && text[0] == '/' && text[1] == '/') return false;
+  // ':' is never a trail byte, so a plain byte search finds exactly the characters.
+  if (text.find(':') != std::string_view::npos) return true;
+  // A filter word or command name anywhere in the upper-cased text, starting at a character. The
+  // words are ASCII, so a match runs over single-byte characters only and folding each byte as it is
+  // compared is the same as upper-casing the text first.
+  auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+  for (size_t p = 0; p < text.size(); p += sjis::CharLen(text, p)) {
+    if (sjis::CharLen(text, p) != 1) continue;
+    for (const auto& w : filterWords_[static_cast<unsigned char>(up(text[p]))]) {
+      if (w.size() > text.size() - p) continue;
+      size_t k = 1;
+      while (k < w.size() && up(text[p + k]) == w[k]) ++k;
+      if (k == w.size()) return true;
+    }
+  }
+  return false;
 }
 
 void TXcript::TokenizeLine(std::string_view text, TXcriptLine& line) {
@@ -183,13 +191,13 @@ void TXcript::TokenizeLine(std::string_view text, TXcriptLine& line) {
   for (size_t p = 0; p < text.size(); ++p) {
     if (text[p] != ' ') continue;
     if (field < 9) {
-      SetField(line.Fields[field++], Trim(text.substr(start, p - start)));
+      SetField(line.Fields[field++], TrimView(text.substr(start, p - start)));
       start = p + 1;
     }
     lastBlank = p;
   }
   std::string_view rest = lastBlank == std::string_view::npos ? text : After(text, lastBlank + 1);
-  SetField(line.Fields[field], Trim(rest));
+  SetField(line.Fields[field], TrimView(rest));
   SetField(line.Fields[0], UpperCaseSjis(line.Fields[0].View()));
 }
 
@@ -206,7 +214,7 @@ void TXcript::Prepare() {
   TStringList& lines = *Lines;
   if (origins_.size() != static_cast<size_t>(lines.Count())) origins_.assign(static_cast<size_t>(lines.Count()), {-1, 0});
 
-  // 1. The line filter (from the last line to the first, as the list shrinks).
+  // 1. The line filter (each line is judged on its own).
   {
     std::vector<std::string> kept;
     std::vector<Origin> keptOrigins;
