@@ -42,6 +42,7 @@ TEST_F(ScriptTest, FilterKeepsStatementsLabelsAndCommandsAndTokenizesTheFields) 
       {"MARK 1 2 3 4 5 6 7 8 9 10", true, {"MARK", "1", "2", "3", "4", "5", "6", "7", "8", "10"}},
       {"MARK " + long70, true, {"MARK", cut64}},
       {"ifx", true, {"IFX"}},  // a filter word inside a word counts
+      {"ゴET", false, {}},      // "ゴ" is 83 53: its trail byte "S" starts no word
   };
   std::vector<std::string> lines;
   for (const auto& c : cases) lines.push_back(c.text);
