@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -142,7 +143,11 @@ struct FaceFile {
 // Asks fontconfig for a Japanese face of the family; with exact set, only a face of that very
 // family counts (fontconfig itself always answers with something).
 bool MatchFamily(const std::string& familyUtf8, bool exact, FaceFile& out) {
-  static bool inited = FcInit();
+  static const bool inited = [] {
+    if (!FcInit()) return false;
+    std::atexit(FcFini);  // frees fontconfig's configuration, which would otherwise outlive the program
+    return true;
+  }();
   if (!inited) return false;
   FcPattern* pat = FcPatternCreate();
   if (!familyUtf8.empty()) FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(familyUtf8.c_str()));
