@@ -1,6 +1,6 @@
 #include "sound/ogg_data.h"
 
-#include <cassert>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -13,11 +13,6 @@ namespace {
 constexpr int32_t VolumeUnit = 2822400;  // VolumeCurrent per 1/256 of gain
 constexpr float BytesPerSecond = 176400.0f;
 
-inline int16_t Sample(const uint8_t* p) { return int16_t(uint16_t(p[0] | (p[1] << 8))); }
-inline void Put(uint8_t* p, int32_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(uint32_t(v) >> 8);
-}
 
 }  // namespace
 
@@ -271,6 +266,7 @@ int TOggData::DecodeBlock(uint8_t* dest, int bytes) {
   int result = 0;
   try {
     float now = float(VorbisDecoder->OvTimeTell(&state_));
+    if (!std::isfinite(now)) now = 0;
     float span = float(bytes) / BytesPerSecond;
     int fired = -1;
     for (int i = 0; i < OggLoopPoints && fired < 0; ++i) {
@@ -280,10 +276,12 @@ int TOggData::DecodeBlock(uint8_t* dest, int bytes) {
     if (fired >= 0) {
       const TOggLoopPoint& p = LoopTable[fired];
       if (p.Count != -1) ++LoopCounters[fired];
-      long g = std::lround(double(p.LoopAt - now) * BytesPerSecond) & ~3L;
-      assert(g >= 0 && g <= bytes + 4);
-      if (g < 0) g = 0;
-      if (g > bytes) g = bytes;
+      // The firing test bounds the split to the block; the clamp keeps it there against float
+      // rounding and against a damaged header's infinities.
+      double split = double(p.LoopAt - now) * BytesPerSecond;
+      if (!(split > 0)) split = 0;
+      if (split > bytes) split = bytes;
+      long g = std::lround(split) & ~3L;
       result = Decode(dest, int(g));
       if (result >= 0 && playing_.load()) {
         if (std::isfinite(p.JumpTo)) VorbisDecoder->OvTimeSeek(&state_, p.JumpTo);
@@ -315,23 +313,43 @@ void TOggData::ApplyGain(uint8_t* dest, int bytes) {
     step = volumeStep_;
     generation = volumeGeneration_;
   }
-  for (int i = 0; i + 4 <= bytes; i += 4) {
-    if (step != 0) {
-      if (std::llabs(int64_t(target) - cur) < std::llabs(int64_t(step))) {
-        cur = target;
-        step = 0;
+  // In chunks of samples copied out and back (the buffer is bytes): without a fade the gain is one
+  // number for the whole chunk, a loop the compiler vectorises.
+  constexpr int Chunk = 1024;  // samples; a constant count lets the loops vectorise
+  int16_t s[Chunk];
+  for (int at = 0; at + 4 <= bytes;) {
+    int n = std::min(int(sizeof s), (bytes - at) & ~3);
+    if (n < int(sizeof s)) std::memset(s, 0, sizeof s);
+    std::memcpy(s, dest + at, size_t(n));
+    int samples = n / 2;
+    if (step == 0) {
+      int32_t gain = ((cur / VolumeUnit) * ms) / 256;
+      if (gain > 255) {
+        for (int i = 0; i < Chunk; ++i) s[i] = int16_t(std::clamp((s[i] * gain) / 256, -32766, 32766));
+      } else {
+        for (int i = 0; i < Chunk; ++i) s[i] = int16_t((s[i] * gain) / 256);
       }
-      cur += step;
+    } else {
+      for (int i = 0; i < samples; i += 2) {
+        if (step != 0) {
+          if (std::llabs(int64_t(target) - cur) < std::llabs(int64_t(step))) {
+            cur = target;
+            step = 0;
+          }
+          cur += step;
+        }
+        int32_t gain = ((cur / VolumeUnit) * ms) / 256;
+        int32_t l = (s[i] * gain) / 256, r = (s[i + 1] * gain) / 256;
+        if (gain > 255) {
+          l = std::clamp(l, -32766, 32766);
+          r = std::clamp(r, -32766, 32766);
+        }
+        s[i] = int16_t(l);
+        s[i + 1] = int16_t(r);
+      }
     }
-    int32_t gain = ((cur / VolumeUnit) * ms) / 256;
-    int32_t l = (Sample(dest + i) * gain) / 256;
-    int32_t r = (Sample(dest + i + 2) * gain) / 256;
-    if (gain > 255) {
-      l = l < -32766 ? -32766 : (l > 32766 ? 32766 : l);
-      r = r < -32766 ? -32766 : (r > 32766 ? 32766 : r);
-    }
-    Put(dest + i, l);
-    Put(dest + i + 2, r);
+    std::memcpy(dest + at, s, size_t(n));
+    at += n;
   }
   std::lock_guard lock(volumeMutex_);
   // A volume set meanwhile on the main thread wins.

@@ -1,5 +1,6 @@
 #include "sound/ogg_player.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -53,19 +54,37 @@ void TOggPlayer::SetMasterVolume(double v) {
   for (int i = 0; i < int(slots_.size()); ++i) WithSlot(i, [&](TOggData& d) { d.SetMasterVolume(v); });
 }
 
+namespace {
+
+// count samples of n sources summed and limited to -32767..32767. With a constant count the loops
+// vectorise.
+template <int Count>
+void MixChunk(uint8_t* dest, const uint8_t* const* halves, int n, int at, int count = Count) {
+  int16_t in[Count];
+  int32_t sum[Count];
+  if (count < Count) std::memset(in, 0, sizeof in);
+  std::memcpy(in, halves[0] + at, size_t(count) * 2);
+  for (int i = 0; i < Count; ++i) sum[i] = in[i];
+  for (int k = 1; k < n; ++k) {
+    std::memcpy(in, halves[k] + at, size_t(count) * 2);
+    for (int i = 0; i < Count; ++i) sum[i] += in[i];
+  }
+  for (int i = 0; i < Count; ++i) in[i] = int16_t(std::clamp(sum[i], -32767, 32767));
+  std::memcpy(dest + at, in, size_t(count) * 2);
+}
+
+}  // namespace
+
 void TOggPlayer::MixHalves(uint8_t* dest, int bytes, const uint8_t* const* halves, int n) {
+  bytes &= ~1;
   if (n == 0) {
     std::memset(dest, 0, size_t(bytes));
     return;
   }
-  for (int i = 0; i + 2 <= bytes; i += 2) {
-    int32_t sum = 0;
-    for (int k = 0; k < n; ++k) sum += int16_t(uint16_t(halves[k][i] | (halves[k][i + 1] << 8)));
-    if (sum > 32767) sum = 32767;
-    if (sum < -32767) sum = -32767;
-    dest[i] = uint8_t(sum);
-    dest[i + 1] = uint8_t(uint32_t(sum) >> 8);
-  }
+  constexpr int Chunk = 512;
+  int at = 0;
+  for (; at + 2 * Chunk <= bytes; at += 2 * Chunk) MixChunk<Chunk>(dest, halves, n, at);
+  if (at < bytes) MixChunk<Chunk>(dest, halves, n, at, (bytes - at) / 2);
 }
 
 int TOggPlayer::Mix(uint8_t* dest, int bytes) {
