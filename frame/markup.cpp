@@ -14,7 +14,7 @@ int MarkupRubyX = 0;
 bool MarkupRubyPending = false;
 bool MarkupFlag = false;
 bool BacklogShown = false;
-std::function<int32_t(int index)> MarkupScriptVar;
+TMarkupVarReader MarkupScriptVar = nullptr;
 
 // Byte escapes: these must be the exact CP932 pairs, whatever the compiler's character set.
 const std::string_view KinsokuRunTable[5] = {

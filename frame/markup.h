@@ -3,7 +3,6 @@
 // types a message one character (or one markup command) per DrawMarkupStep call with its pen kept
 // in the globals below.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,9 +20,10 @@ extern bool MarkupRubyPending;
 extern bool MarkupFlag;    // set by "&(", cleared by "&)"; keeps the window's text for the next message
 extern bool BacklogShown;  // the window shows a backlog entry: glyphs are drawn in RGB(192,0,0)
 
-// Reads ScriptVars element index for the "&V" command. The script layer binds it; unbound, every
-// element reads 0.
-extern std::function<int32_t(int index)> MarkupScriptVar;
+// Reads ScriptVars element index (0..1299) for the "&V" command. The story layer binds it (a plain
+// pointer, so that binding it from a static initialiser is safe); unbound, every element reads 0.
+using TMarkupVarReader = int32_t (*)(int index);
+extern TMarkupVarReader MarkupScriptVar;
 
 // Characters that are never split from the one before (a doubled run stays together).
 extern const std::string_view KinsokuRunTable[5];

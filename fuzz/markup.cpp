@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MarkupY = 18;
   MarkupLineHeight = size > 0 ? data[0] % 40 : 24;
   BacklogShown = size > 1 && (data[1] & 1);
-  MarkupScriptVar = [](int index) {
+  MarkupScriptVar = [](int index) -> int32_t {
     if (index < 0 || index >= 1300) std::abort();
     return index * 7 - 4000;
   };

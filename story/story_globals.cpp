@@ -1,8 +1,17 @@
 #include "story/story_globals.h"
 
+#include "frame/markup.h"
+
 TScriptStateBlock ScriptStateBlock = {};
 TSceneState SceneState = {};
 int32_t ScriptVars[ScriptVarCount] = {};
+
+namespace {
+// The message markup's "&V" command shows script variables.
+int32_t ReadScriptVar(int index) { return index >= 0 && index < ScriptVarCount ? ScriptVars[index] : 0; }
+const bool kMarkupVarsBound = (MarkupScriptVar = ReadScriptVar, true);
+}  // namespace
+
 int32_t IfOwnerSave[ScriptLineSlots] = {};
 uint8_t CondResultSave[ScriptLineSlots] = {};
 

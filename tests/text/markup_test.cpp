@@ -125,8 +125,9 @@ TEST_F(Markup, LineBreakCommandKeptAsWritten) {
 }
 
 TEST_F(Markup, VariableIsDrawnAsOneGlyph) {
-  int asked = -1;
-  MarkupScriptVar = [&](int index) {
+  static int asked;
+  asked = -1;
+  MarkupScriptVar = [](int index) {
     asked = index;
     return -3;
   };
