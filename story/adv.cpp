@@ -89,12 +89,14 @@ TAdvMode::TAdvMode(TMode* owner) : TMode(owner) {
     PrepareReported(*Script, ScriptLines);
   }
   if (Script->ScriptKind == skEvent) {
-    // An event script starts at its label; one without it starts at its first line.
+    // An event script starts at its label (read-skip included); one without it starts at its first
+    // line.
     if (!Script->GotoLabel(StartLabel)) {
       DebugLog("Start label not found: " + StartLabel);
       Script->ProgramCounter() = 0;
     }
   }
+  if (MainFormHooks.SetPanelFont) MainFormHooks.SetPanelFont("ＭＳ ゴシック");
 }
 
 TAdvMode::~TAdvMode() {

@@ -77,6 +77,8 @@ class AdvTest : public ::testing::Test {
   void TearDown() override {
     form.reset();  // frees the owner, which frees the story mode
     VoiceStreamPlaying = nullptr;
+    LoadedSaveSlot = 0;
+    ReadSkip = SkipHeld = DebugSkipMessages = false;
   }
 
   static void WritePicture(const std::string& name, int w, int h, uint8_t r, uint8_t g, uint8_t b) {

@@ -35,6 +35,53 @@ TEST_F(AdvTest, HandOverCycle) {
   EXPECT_TRUE(ScriptStateBlock.AddedFiles[0].Empty());
 }
 
+TEST_F(AdvTest, ACueWithoutASceneTakesSixUpdatesFromTheResume) {
+  Start({"SET #1201 = 1", "ERASEMSG", "INC #1200", "ERASEMSG", "RETURN2TITLE"});
+  ASSERT_GE(FramesUntil([&] { return !owner->Results.empty(); }), 0);
+  owner->Results.clear();
+  adv->Resume();
+  // State 11, state 1, the first command (with the statements before it), the second, the
+  // hand-back command, then state 10 gives the owner its result.
+  EXPECT_EQ(FramesUntil([&] { return owner->Result == dkStory; }), 6);
+  EXPECT_EQ(ScriptVars[1200], 2);
+}
+
+TEST_F(AdvTest, DialogResults) {
+  struct {
+    int32_t result;
+    int32_t stateAfter;
+    bool commandEnds;
+  } cases[] = {{21, 2, false}, {1, 2, true}, {5, -1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.result);
+    Start({"DISPLAYMSG あ", "INC #1200", "RETURN2TITLE"});
+    ASSERT_GE(FramesUntil([&] { return Running("DISPLAYMSG"); }), 0);
+    TMode* dialog = nullptr;
+    OpenAdvConfigScreen = [&dialog](TAdvMode& a) { dialog = new TMode(&a); };
+    adv->ConfigClick();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(adv->State, -1);
+    EXPECT_EQ(form->CurrentMode, dialog);
+    adv->Result = c.result;  // the dialog closes with its result
+    delete dialog;
+    Frame();
+    EXPECT_EQ(adv->State, c.stateAfter);
+    // The weapons offer's result ends the command that opened it.
+    EXPECT_EQ(Op("DISPLAYMSG")->State == 999, c.commandEnds);
+    delete adv;
+    OpenAdvConfigScreen = nullptr;
+  }
+}
+
+TEST_F(AdvTest, SetMesFrmXYMovesOnlyTheFrame) {
+  Start({"SETMESFRMXY 10 300", "DISPLAYMSG あ", "RETURN2TITLE"});
+  ASSERT_GE(FramesUntil([&] { return Running("DISPLAYMSG"); }), 0);
+  EXPECT_EQ(adv->FrameSprite()->X, 10);
+  EXPECT_EQ(adv->FrameSprite()->Y, 300);
+  EXPECT_EQ(adv->SceneSprites[AdvSlotHide]->X, AdvFrameX + 728);
+  EXPECT_EQ(adv->SceneSprites[AdvSlotHide]->Y, AdvFrameY + 7);
+}
+
 TEST_F(AdvTest, AScriptThatFallsOffItsEndReplaysFromItsFirstLine) {
   Start({"INC #1200", "ERASEMSG"});
   Frame(40);

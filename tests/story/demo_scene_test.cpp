@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -74,6 +75,13 @@ TEST(DemoScene, NewGameSceneFromItsFirstLineToItsHandBack) {
     TMainForm form;
     ASSERT_TRUE(backend.OpenWindow("test", 800, 600));
     form.FormCreate();
+    // A fresh game: no restore under way, nothing read before.
+    std::memset(&ScriptStateBlock, 0, sizeof ScriptStateBlock);
+    std::memset(&SceneState, 0, sizeof SceneState);
+    LoadedSaveSlot = 0;
+    ReadSkip = SkipHeld = DebugSkipMessages = false;
+    BacklogShown = MarkupFlag = false;
+    GameSettings[8] = 0;
     GameSettings[4] = 5;  // one character a frame
     GameSettings[6] = 1;  // screen effects on
     form.RootMode->State = 0;  // the root state machine rests: the stand-in is pushed by hand
