@@ -8,6 +8,7 @@
 #include "platform/backend.h"
 #include "platform/instance_lock.h"
 #include "platform/loop.h"
+#include "sound/sound_hooks.h"
 
 int main(int argc, char** argv) {
   // A second instance ends at once: no window, no message.
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vortan: the window cannot be opened\n");
     return 1;
   }
+  InstallSoundHooks();
   std::vector<std::string> args(argv + 1, argv + argc);
   int status = 0;
   {
