@@ -1,15 +1,15 @@
 // 32-bit pictures and their blits. Every blit works per channel on unsigned bytes with 16-bit
-// intermediates (the largest is 255 * 256 = 65280), so the packed SSE2 rows below and the scalar
-// per-pixel rules that finish each row give the same bytes.
+// intermediates (the largest is 255 * 256 = 65280), so the packed SSE2 and AVX2 rows and the scalar
+// per-pixel rules give the same bytes.
 #include "frame/abitmap.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#define VORTAN_SSE2 1
+#if defined(__x86_64__) && defined(__SSE2__)
+#include <immintrin.h>
+#define VORTAN_X86 1
 #endif
 
 // ---------------------------------------------------------------------------------------------
@@ -203,29 +203,12 @@ bool IsKey(const uint8_t* p, uint32_t key) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Row kernels. Each handles a whole row; the SSE2 loop takes four pixels a step, the scalar rule
-// the rest.
+// Row kernels. The scalar rules (from pixel `from` to the end of the row) are the reference and
+// finish every packed row; the packed kernels come from frame/abitmap_rows.inc, once per
+// instruction set.
 
-void RowKey(const uint8_t* s, uint8_t* d, int w, uint32_t key) {
-  int i = 0;
-#ifdef VORTAN_SSE2
-  const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
-  const __m128i k = _mm_set1_epi32(static_cast<int>(key));
-  for (; i + 4 <= w; i += 4) {
-    const __m128i sv = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i)), rgb);
-    const __m128i eq = _mm_cmpeq_epi32(sv, k);
-    const int m = _mm_movemask_epi8(eq);
-    if (m == 0xFFFF) continue;
-    __m128i* dp = reinterpret_cast<__m128i*>(d + 4 * i);
-    if (m == 0) {
-      _mm_storeu_si128(dp, sv);
-    } else {
-      const __m128i dv = _mm_loadu_si128(dp);
-      _mm_storeu_si128(dp, _mm_or_si128(_mm_and_si128(eq, dv), _mm_andnot_si128(eq, sv)));
-    }
-  }
-#endif
-  for (; i < w; ++i) {
+void TailKey(const uint8_t* s, uint8_t* d, int from, int w, uint32_t key) {
+  for (int i = from; i < w; ++i) {
     const uint8_t* sp = s + 4 * i;
     if (IsKey(sp, key)) continue;
     uint8_t* dp = d + 4 * i;
@@ -236,82 +219,21 @@ void RowKey(const uint8_t* s, uint8_t* d, int w, uint32_t key) {
   }
 }
 
-// d := (s * a + d * (256 - a)) >> 8 on all four bytes.
-void RowAlpha(const uint8_t* s, uint8_t* d, int w, int a) {
-  int i = 0;
-  const int b = 256 - a;
-#ifdef VORTAN_SSE2
-  const __m128i z = _mm_setzero_si128();
-  const __m128i va = _mm_set1_epi16(static_cast<short>(a));
-  const __m128i vb = _mm_set1_epi16(static_cast<short>(b));
-  for (; i + 4 <= w; i += 4) {
-    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
-    __m128i* dp = reinterpret_cast<__m128i*>(d + 4 * i);
-    const __m128i dv = _mm_loadu_si128(dp);
-    __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(sv, z), va), _mm_mullo_epi16(_mm_unpacklo_epi8(dv, z), vb));
-    __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(sv, z), va), _mm_mullo_epi16(_mm_unpackhi_epi8(dv, z), vb));
-    _mm_storeu_si128(dp, _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8)));
-  }
-#endif
-  for (int n = 4 * w, j = 4 * i; j < n; ++j) d[j] = static_cast<uint8_t>((s[j] * a + d[j] * b) >> 8);
+void TailAlpha(const uint8_t* s, uint8_t* d, int from, int w, int a) {
+  for (int n = 4 * w, j = 4 * from; j < n; ++j) d[j] = static_cast<uint8_t>((s[j] * a + d[j] * (256 - a)) >> 8);
 }
 
-void RowKeyAlpha(const uint8_t* s, uint8_t* d, int w, uint32_t key, int a) {
-  int i = 0;
-  const int b = 256 - a;
-#ifdef VORTAN_SSE2
-  const __m128i z = _mm_setzero_si128();
-  const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
-  const __m128i k = _mm_set1_epi32(static_cast<int>(key));
-  // The A lane gets weights 0 and 256: (s * 0 + d * 256) >> 8 = d, the destination's A kept.
-  const __m128i va = _mm_set_epi16(0, static_cast<short>(a), static_cast<short>(a), static_cast<short>(a), 0, static_cast<short>(a),
-                                   static_cast<short>(a), static_cast<short>(a));
-  const __m128i vb = _mm_set_epi16(256, static_cast<short>(b), static_cast<short>(b), static_cast<short>(b), 256, static_cast<short>(b),
-                                   static_cast<short>(b), static_cast<short>(b));
-  for (; i + 4 <= w; i += 4) {
-    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
-    const __m128i eq = _mm_cmpeq_epi32(_mm_and_si128(sv, rgb), k);
-    if (_mm_movemask_epi8(eq) == 0xFFFF) continue;
-    __m128i* dp = reinterpret_cast<__m128i*>(d + 4 * i);
-    const __m128i dv = _mm_loadu_si128(dp);
-    __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(sv, z), va), _mm_mullo_epi16(_mm_unpacklo_epi8(dv, z), vb));
-    __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(sv, z), va), _mm_mullo_epi16(_mm_unpackhi_epi8(dv, z), vb));
-    const __m128i r = _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8));
-    _mm_storeu_si128(dp, _mm_or_si128(_mm_and_si128(eq, dv), _mm_andnot_si128(eq, r)));
-  }
-#endif
-  for (; i < w; ++i) {
+void TailKeyAlpha(const uint8_t* s, uint8_t* d, int from, int w, uint32_t key, int a) {
+  for (int i = from; i < w; ++i) {
     const uint8_t* sp = s + 4 * i;
     if (IsKey(sp, key)) continue;
     uint8_t* dp = d + 4 * i;
-    for (int c = 0; c < 3; ++c) dp[c] = static_cast<uint8_t>((sp[c] * a + dp[c] * b) >> 8);
+    for (int c = 0; c < 3; ++c) dp[c] = static_cast<uint8_t>((sp[c] * a + dp[c] * (256 - a)) >> 8);
   }
 }
 
-#ifdef VORTAN_SSE2
-// Each pixel's A (lanes 3 and 7 of an unpacked pair of pixels) in all four of its lanes.
-inline __m128i SpreadA(__m128i px16) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px16, 0xFF), 0xFF); }
-#endif
-
-void RowPixelAlpha(const uint8_t* s, uint8_t* d, int w) {
-  int i = 0;
-#ifdef VORTAN_SSE2
-  const __m128i z = _mm_setzero_si128();
-  const __m128i one = _mm_set1_epi16(1);
-  const __m128i c128 = _mm_set1_epi16(128);
-  for (; i + 4 <= w; i += 4) {
-    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
-    __m128i* dp = reinterpret_cast<__m128i*>(d + 4 * i);
-    const __m128i dv = _mm_loadu_si128(dp);
-    const __m128i slo = _mm_unpacklo_epi8(sv, z), shi = _mm_unpackhi_epi8(sv, z);
-    const __m128i tlo = _mm_add_epi16(_mm_srli_epi16(SpreadA(slo), 1), one);
-    const __m128i thi = _mm_add_epi16(_mm_srli_epi16(SpreadA(shi), 1), one);
-    const __m128i lo = _mm_add_epi16(_mm_mullo_epi16(slo, _mm_sub_epi16(c128, tlo)), _mm_mullo_epi16(_mm_unpacklo_epi8(dv, z), tlo));
-    const __m128i hi = _mm_add_epi16(_mm_mullo_epi16(shi, _mm_sub_epi16(c128, thi)), _mm_mullo_epi16(_mm_unpackhi_epi8(dv, z), thi));
-    _mm_storeu_si128(dp, _mm_packus_epi16(_mm_srli_epi16(lo, 7), _mm_srli_epi16(hi, 7)));
-  }
-#endif
-  for (; i < w; ++i) {
+void TailPixelAlpha(const uint8_t* s, uint8_t* d, int from, int w) {
+  for (int i = from; i < w; ++i) {
     const uint8_t* sp = s + 4 * i;
     uint8_t* dp = d + 4 * i;
     const int t = (sp[3] >> 1) + 1;
@@ -319,30 +241,8 @@ void RowPixelAlpha(const uint8_t* s, uint8_t* d, int w) {
   }
 }
 
-void RowPixelAlphaA(const uint8_t* s, uint8_t* d, int w, int a) {
-  int i = 0;
-#ifdef VORTAN_SSE2
-  const __m128i z = _mm_setzero_si128();
-  const __m128i c255 = _mm_set1_epi16(255);
-  const __m128i ap1 = _mm_set1_epi16(static_cast<short>(a + 1));
-  const __m128i amask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  for (; i + 4 <= w; i += 4) {
-    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
-    const __m128i skip = _mm_cmpeq_epi32(_mm_and_si128(sv, amask), amask);
-    const int m = _mm_movemask_epi8(skip);
-    if (m == 0xFFFF) continue;  // four fully transparent pixels
-    __m128i* dp = reinterpret_cast<__m128i*>(d + 4 * i);
-    const __m128i dv = _mm_loadu_si128(dp);
-    const __m128i slo = _mm_unpacklo_epi8(sv, z), shi = _mm_unpackhi_epi8(sv, z);
-    const __m128i wlo = _mm_srli_epi16(_mm_mullo_epi16(_mm_sub_epi16(c255, SpreadA(slo)), ap1), 8);
-    const __m128i whi = _mm_srli_epi16(_mm_mullo_epi16(_mm_sub_epi16(c255, SpreadA(shi)), ap1), 8);
-    const __m128i lo = _mm_add_epi16(_mm_mullo_epi16(slo, wlo), _mm_mullo_epi16(_mm_unpacklo_epi8(dv, z), _mm_sub_epi16(c255, wlo)));
-    const __m128i hi = _mm_add_epi16(_mm_mullo_epi16(shi, whi), _mm_mullo_epi16(_mm_unpackhi_epi8(dv, z), _mm_sub_epi16(c255, whi)));
-    const __m128i r = _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8));
-    _mm_storeu_si128(dp, m == 0 ? r : _mm_or_si128(_mm_and_si128(skip, dv), _mm_andnot_si128(skip, r)));
-  }
-#endif
-  for (; i < w; ++i) {
+void TailPixelAlphaA(const uint8_t* s, uint8_t* d, int from, int w, int a) {
+  for (int i = from; i < w; ++i) {
     const uint8_t* sp = s + 4 * i;
     if (sp[3] == 255) continue;
     uint8_t* dp = d + 4 * i;
@@ -351,36 +251,10 @@ void RowPixelAlphaA(const uint8_t* s, uint8_t* d, int w, int a) {
   }
 }
 
-// The rule transition with k := clamp(P - m, 0, E): k = 0 keeps the destination (d * E >> shift = d),
-// k = E gives the source (s * E >> shift = s), both exactly; the band between blends.
-void RowRule(const uint8_t* s, uint8_t* d, const uint8_t* m, int w, int p, int shift) {
+// p is the scaled progress P', e = 1 << shift.
+void TailRule(const uint8_t* s, uint8_t* d, const uint8_t* m, int from, int w, int p, int shift) {
   const int e = 1 << shift;
-  int i = 0;
-#ifdef VORTAN_SSE2
-  const __m128i z = _mm_setzero_si128();
-  const __m128i pv = _mm_set1_epi16(static_cast<short>(p));
-  const __m128i ev = _mm_set1_epi16(static_cast<short>(e));
-  const __m128i sh = _mm_cvtsi32_si128(shift);
-  for (; i + 4 <= w; i += 4) {
-    int m4;
-    std::memcpy(&m4, m + i, 4);
-    __m128i k = _mm_sub_epi16(pv, _mm_unpacklo_epi8(_mm_cvtsi32_si128(m4), z));
-    k = _mm_min_epi16(_mm_max_epi16(k, z), ev);
-    const int km = _mm_movemask_epi8(_mm_cmpeq_epi16(k, z));
-    if ((km & 0xFF) == 0xFF) continue;  // four pixels not reached yet
-    const __m128i kk = _mm_unpacklo_epi16(k, k);
-    const __m128i klo = _mm_unpacklo_epi32(kk, kk), khi = _mm_unpackhi_epi32(kk, kk);
-    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
-    __m128i* dp = reinterpret_cast<__m128i*>(d + 4 * i);
-    const __m128i dv = _mm_loadu_si128(dp);
-    const __m128i lo =
-        _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(sv, z), klo), _mm_mullo_epi16(_mm_unpacklo_epi8(dv, z), _mm_sub_epi16(ev, klo)));
-    const __m128i hi =
-        _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(sv, z), khi), _mm_mullo_epi16(_mm_unpackhi_epi8(dv, z), _mm_sub_epi16(ev, khi)));
-    _mm_storeu_si128(dp, _mm_packus_epi16(_mm_srl_epi16(lo, sh), _mm_srl_epi16(hi, sh)));
-  }
-#endif
-  for (; i < w; ++i) {
+  for (int i = from; i < w; ++i) {
     if (m[i] > p) continue;
     const int k = p - m[i];
     const uint8_t* sp = s + 4 * i;
@@ -393,6 +267,172 @@ void RowRule(const uint8_t* s, uint8_t* d, const uint8_t* m, int w, int p, int s
   }
 }
 
+struct RowSet {
+  void (*key)(const uint8_t* s, uint8_t* d, int w, uint32_t key);
+  void (*alpha)(const uint8_t* s, uint8_t* d, int w, int a);
+  void (*keyAlpha)(const uint8_t* s, uint8_t* d, int w, uint32_t key, int a);
+  void (*pixelAlpha)(const uint8_t* s, uint8_t* d, int w);
+  void (*pixelAlphaA)(const uint8_t* s, uint8_t* d, int w, int a);
+  void (*rule)(const uint8_t* s, uint8_t* d, const uint8_t* m, int w, int p, int shift);
+};
+
+namespace scalar {
+void RowKey(const uint8_t* s, uint8_t* d, int w, uint32_t key) { TailKey(s, d, 0, w, key); }
+void RowAlpha(const uint8_t* s, uint8_t* d, int w, int a) { TailAlpha(s, d, 0, w, a); }
+void RowKeyAlpha(const uint8_t* s, uint8_t* d, int w, uint32_t key, int a) { TailKeyAlpha(s, d, 0, w, key, a); }
+void RowPixelAlpha(const uint8_t* s, uint8_t* d, int w) { TailPixelAlpha(s, d, 0, w); }
+void RowPixelAlphaA(const uint8_t* s, uint8_t* d, int w, int a) { TailPixelAlphaA(s, d, 0, w, a); }
+void RowRule(const uint8_t* s, uint8_t* d, const uint8_t* m, int w, int p, int shift) { TailRule(s, d, m, 0, w, p, shift); }
+constexpr RowSet kRows = {&RowKey, &RowAlpha, &RowKeyAlpha, &RowPixelAlpha, &RowPixelAlphaA, &RowRule};
+}  // namespace scalar
+
+#ifdef VORTAN_X86
+namespace sse2 {
+struct V {
+  using T = __m128i;
+  static constexpr int N = 4;
+  static T Load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+  static void Store(uint8_t* p, T v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+  static T Set16(int v) { return _mm_set1_epi16(static_cast<short>(v)); }
+  static T Set32(int v) { return _mm_set1_epi32(v); }
+  static T And(T a, T b) { return _mm_and_si128(a, b); }
+  static T Or(T a, T b) { return _mm_or_si128(a, b); }
+  static T AndNot(T mask, T b) { return _mm_andnot_si128(mask, b); }
+  static T Xor(T a, T b) { return _mm_xor_si128(a, b); }
+  static T Add16(T a, T b) { return _mm_add_epi16(a, b); }
+  static T Sub16(T a, T b) { return _mm_sub_epi16(a, b); }
+  static T Mul16(T a, T b) { return _mm_mullo_epi16(a, b); }
+  static T Add32(T a, T b) { return _mm_add_epi32(a, b); }
+  template <int n> static T Srli16(T v) { return _mm_srli_epi16(v, n); }
+  template <int n> static T Slli32(T v) { return _mm_slli_epi32(v, n); }
+  template <int n> static T Srli32(T v) { return _mm_srli_epi32(v, n); }
+  static T Srl16(T v, __m128i count) { return _mm_srl_epi16(v, count); }
+  static T Sll16(T v, __m128i count) { return _mm_sll_epi16(v, count); }
+  static T CmpEq32(T a, T b) { return _mm_cmpeq_epi32(a, b); }
+  static bool AllSet(T mask) { return _mm_movemask_epi8(mask) == 0xFFFF; }
+  static bool NoneSet(T mask) { return _mm_movemask_epi8(mask) == 0; }
+  // The rule transition's weights k = clamp(P' - m, 0, E) of eight pixels, as (k, k) per pixel lane
+  // in k0 (pixels 0-3) and k1 (4-7); 0 when all are 0, 2 when all are E, else 1.
+  struct Rule {
+    __m128i pv, ev;
+    Rule(int p, int e) : pv(_mm_set1_epi16(static_cast<short>(p))), ev(_mm_set1_epi16(static_cast<short>(e))) {}
+    int Weights(const uint8_t* m, T& k0, T& k1) const {
+      const __m128i z = _mm_setzero_si128();
+      const __m128i m8 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(m)), z);
+      const __m128i k = _mm_min_epi16(_mm_max_epi16(_mm_sub_epi16(pv, m8), z), ev);
+      if (_mm_movemask_epi8(_mm_cmpeq_epi16(k, z)) == 0xFFFF) return 0;
+      if (_mm_movemask_epi8(_mm_cmpeq_epi16(k, ev)) == 0xFFFF) return 2;
+      k0 = _mm_unpacklo_epi16(k, k);
+      k1 = _mm_unpackhi_epi16(k, k);
+      return 1;
+    }
+  };
+};
+#include "frame/abitmap_rows.inc"
+}  // namespace sse2
+
+// AVX2: the same kernels eight pixels a vector, compiled for that instruction set alone and used
+// only when the processor reports it.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+namespace avx2 {
+struct V {
+  using T = __m256i;
+  static constexpr int N = 8;
+  static T Load(const uint8_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+  static void Store(uint8_t* p, T v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+  static T Set16(int v) { return _mm256_set1_epi16(static_cast<short>(v)); }
+  static T Set32(int v) { return _mm256_set1_epi32(v); }
+  static T And(T a, T b) { return _mm256_and_si256(a, b); }
+  static T Or(T a, T b) { return _mm256_or_si256(a, b); }
+  static T AndNot(T mask, T b) { return _mm256_andnot_si256(mask, b); }
+  static T Xor(T a, T b) { return _mm256_xor_si256(a, b); }
+  static T Add16(T a, T b) { return _mm256_add_epi16(a, b); }
+  static T Sub16(T a, T b) { return _mm256_sub_epi16(a, b); }
+  static T Mul16(T a, T b) { return _mm256_mullo_epi16(a, b); }
+  static T Add32(T a, T b) { return _mm256_add_epi32(a, b); }
+  template <int n> static T Srli16(T v) { return _mm256_srli_epi16(v, n); }
+  template <int n> static T Slli32(T v) { return _mm256_slli_epi32(v, n); }
+  template <int n> static T Srli32(T v) { return _mm256_srli_epi32(v, n); }
+  static T Srl16(T v, __m128i count) { return _mm256_srl_epi16(v, count); }
+  static T Sll16(T v, __m128i count) { return _mm256_sll_epi16(v, count); }
+  static T CmpEq32(T a, T b) { return _mm256_cmpeq_epi32(a, b); }
+  static bool AllSet(T mask) { return _mm256_movemask_epi8(mask) == -1; }
+  static bool NoneSet(T mask) { return _mm256_movemask_epi8(mask) == 0; }
+  // As for SSE2, sixteen pixels: k0 pixels 0-7, k1 8-15.
+  struct Rule {
+    __m256i pv, ev;
+    Rule(int p, int e) : pv(_mm256_set1_epi16(static_cast<short>(p))), ev(_mm256_set1_epi16(static_cast<short>(e))) {}
+    int Weights(const uint8_t* m, T& k0, T& k1) const {
+      const __m256i z = _mm256_setzero_si256();
+      const __m256i m16 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m)));
+      const __m256i k = _mm256_min_epi16(_mm256_max_epi16(_mm256_sub_epi16(pv, m16), z), ev);
+      if (_mm256_movemask_epi8(_mm256_cmpeq_epi16(k, z)) == -1) return 0;
+      if (_mm256_movemask_epi8(_mm256_cmpeq_epi16(k, ev)) == -1) return 2;
+      // Pixels 0-3, 8-11 | 4-7, 12-15 in the two 128-bit halves, so that the in-half unpacks give
+      // pixels 0-7 and 8-15 in order.
+      const __m256i q = _mm256_permute4x64_epi64(k, 0xD8);
+      k0 = _mm256_unpacklo_epi16(q, q);
+      k1 = _mm256_unpackhi_epi16(q, q);
+      return 1;
+    }
+  };
+};
+#include "frame/abitmap_rows.inc"
+}  // namespace avx2
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+#endif  // VORTAN_X86
+
+// The kernels in use: the widest the processor has, unless a test or benchmark chose another.
+const RowSet* RowsFor(int level) {
+  switch (level) {
+    case 0: return &scalar::kRows;
+#ifdef VORTAN_X86
+    case 1: return &sse2::kRows;
+    case 2: return __builtin_cpu_supports("avx2") ? &avx2::kRows : nullptr;
+#endif
+    default: return nullptr;
+  }
+}
+
+int& CurrentLevel() {
+  static int level = [] {
+    int best = 0;
+    while (RowsFor(best + 1)) ++best;
+    return best;
+  }();
+  return level;
+}
+
+const RowSet& Rows() {
+  static const RowSet* rows = nullptr;
+  static int rowsLevel = -1;
+  if (rowsLevel != CurrentLevel()) {
+    rowsLevel = CurrentLevel();
+    rows = RowsFor(rowsLevel);
+  }
+  return *rows;
+}
+
+}  // namespace
+
+int BlitKernelLevel() { return CurrentLevel(); }
+
+bool SetBlitKernelLevel(int level) {
+  if (!RowsFor(level)) return false;
+  CurrentLevel() = level;
+  return true;
+}
+
+namespace {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -409,7 +449,7 @@ void TABitmap::DrawKey(int destX, int destY, int width, int height, int srcX, in
   Blit b;
   if (!Prepare(*this, dest, destX, destY, width, height, srcX, srcY, b)) return;
   const uint32_t key = KeyPixel(keyColour);
-  ForEachRow(b, [key](const uint8_t* s, uint8_t* d, int w, int) { RowKey(s, d, w, key); });
+  ForEachRow(b, [key, &rows = Rows()](const uint8_t* s, uint8_t* d, int w, int) { rows.key(s, d, w, key); });
 }
 
 void TABitmap::DrawAlpha(int destX, int destY, int width, int height, int srcX, int srcY, TABitmap& dest, int alpha) const {
@@ -421,7 +461,7 @@ void TABitmap::DrawAlpha(int destX, int destY, int width, int height, int srcX, 
     ForEachRow(b, [](const uint8_t* s, uint8_t* d, int w, int) { std::memmove(d, s, static_cast<size_t>(w) * 4); });
     return;
   }
-  ForEachRow(b, [a](const uint8_t* s, uint8_t* d, int w, int) { RowAlpha(s, d, w, a); });
+  ForEachRow(b, [a, &rows = Rows()](const uint8_t* s, uint8_t* d, int w, int) { rows.alpha(s, d, w, a); });
 }
 
 // Two pixels a step in the original; the formula is DrawAlpha's, and so are the bytes, whatever the
@@ -437,20 +477,20 @@ void TABitmap::DrawKeyAlpha(int destX, int destY, int width, int height, int src
   const uint32_t key = KeyPixel(keyColour);
   const int a = std::clamp(alpha, 0, 255);
   if (a == 0) return;
-  ForEachRow(b, [key, a](const uint8_t* s, uint8_t* d, int w, int) { RowKeyAlpha(s, d, w, key, a); });
+  ForEachRow(b, [key, a, &rows = Rows()](const uint8_t* s, uint8_t* d, int w, int) { rows.keyAlpha(s, d, w, key, a); });
 }
 
 void TABitmap::DrawPixelAlpha(int destX, int destY, int width, int height, int srcX, int srcY, TABitmap& dest) const {
   Blit b;
   if (!Prepare(*this, dest, destX, destY, width, height, srcX, srcY, b)) return;
-  ForEachRow(b, [](const uint8_t* s, uint8_t* d, int w, int) { RowPixelAlpha(s, d, w); });
+  ForEachRow(b, [&rows = Rows()](const uint8_t* s, uint8_t* d, int w, int) { rows.pixelAlpha(s, d, w); });
 }
 
 void TABitmap::DrawPixelAlphaA(int destX, int destY, int width, int height, int srcX, int srcY, TABitmap& dest, int alpha) const {
   Blit b;
   if (!Prepare(*this, dest, destX, destY, width, height, srcX, srcY, b)) return;
   const int a = std::clamp(alpha, 0, 255);
-  ForEachRow(b, [a](const uint8_t* s, uint8_t* d, int w, int) { RowPixelAlphaA(s, d, w, a); });
+  ForEachRow(b, [a, &rows = Rows()](const uint8_t* s, uint8_t* d, int w, int) { rows.pixelAlphaA(s, d, w, a); });
 }
 
 void TABitmap::DrawRule(int destX, int destY, int width, int height, int srcX, int srcY, const TRuleMask& mask, TABitmap& dest,
@@ -461,6 +501,7 @@ void TABitmap::DrawRule(int destX, int destY, int width, int height, int srcX, i
   const int e = 1 << sh;
   const int p = ((std::clamp(progress, 0, 255) * (256 + e)) >> 8) & 0xFFFF;
   // The mask is read at destination positions; where it does not reach, it reads 255.
+  const RowSet& rows = Rows();
   std::vector<uint8_t> spill;
   const int inside = std::clamp(mask.Width() - b.destX, 0, b.w);
   if (inside < b.w || b.destY + b.h > mask.Height()) spill.resize(b.w);
@@ -474,7 +515,7 @@ void TABitmap::DrawRule(int destX, int destY, int width, int height, int srcX, i
       if (my < mask.Height() && inside > 0) std::memcpy(spill.data(), mask.ScanLine(my) + b.destX, inside);
       m = spill.data();
     }
-    RowRule(s, d, m, w, p, sh);
+    rows.rule(s, d, m, w, p, sh);
   });
 }
 

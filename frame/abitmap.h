@@ -87,3 +87,9 @@ uint8_t GetPixelAlpha(const TABitmap& bmp, int x, int y);
 bool ClipBlitRects(int& srcX, int& srcY, int& width, int& height, int& destX, int& destY, int destWidth, int destHeight);
 // dest := byte 0 (blue) of every src pixel.
 void CopyFirstByteTo8Bit(const TABitmap& src, TRuleMask& dest);
+
+// The row kernels the blits run: 0 scalar, 1 SSE2, 2 AVX2 (all give the same bytes). The widest the
+// processor has is used; tests and the benchmark choose one to compare them. SetBlitKernelLevel
+// returns false, changing nothing, for a level this machine lacks.
+int BlitKernelLevel();
+bool SetBlitKernelLevel(int level);

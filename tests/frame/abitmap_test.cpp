@@ -94,7 +94,7 @@ TEST(Blit, FormulaTable) {
       {"copy takes all four bytes", Op::Copy, {1, 2, 3, 4}, d100, 0, {1, 2, 3, 4}},
   };
   for (const Case& c : cases) {
-    for (int w : {1, 4, 9}) {  // one pixel, one packed step, packed steps and a tail
+    for (int w : {1, 4, 9, 17}) {  // one pixel, one packed step, packed steps and a tail
       const TABitmap src = Solid(w, 1, c.s);
       TABitmap dst = Solid(w, 1, c.d);
       Draw(c.op, src, dst, 0, 0, w, 1, 0, 0, c.arg);
@@ -320,7 +320,31 @@ struct PairImages {
   }
 };
 
-TEST(FastPath, MatchesTheScalarRulesForEveryBytePair) {
+// Every kernel level this machine has (scalar, SSE2, AVX2), each against the rules.
+class FastPath : public testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    saved_ = BlitKernelLevel();
+    if (!SetBlitKernelLevel(GetParam())) GTEST_SKIP() << "this processor lacks kernel level " << GetParam();
+  }
+  void TearDown() override { SetBlitKernelLevel(saved_); }
+
+ private:
+  int saved_ = 0;
+};
+
+INSTANTIATE_TEST_SUITE_P(Kernels, FastPath, testing::Values(0, 1, 2), [](const testing::TestParamInfo<int>& info) {
+  return std::string(info.param == 0 ? "Scalar" : info.param == 1 ? "SSE2" : "AVX2");
+});
+
+TEST(KernelLevel, TheWidestIsTheDefault) {
+  const int level = BlitKernelLevel();
+  EXPECT_GE(level, 0);
+  EXPECT_FALSE(SetBlitKernelLevel(level + 1));
+  EXPECT_EQ(BlitKernelLevel(), level);
+}
+
+TEST_P(FastPath, MatchesTheScalarRulesForEveryBytePair) {
   for (int sA : {0, 1, 127, 254, 255}) {
     const PairImages im(sA);
     const std::string tag = "sA " + std::to_string(sA);
@@ -373,9 +397,9 @@ TEST(FastPath, MatchesTheScalarRulesForEveryBytePair) {
 
 // Rectangles of every small width at unaligned positions: the packed steps and the scalar tails
 // meet correctly.
-TEST(FastPath, TailsAndOffsets) {
+TEST_P(FastPath, TailsAndOffsets) {
   std::mt19937 rng(11);
-  const int W = 23, H = 3;
+  const int W = 53, H = 3;
   TABitmap src(W, H), base(W, H);
   TRuleMask mask;
   mask.SetSize(W, H);
@@ -388,7 +412,7 @@ TEST(FastPath, TailsAndOffsets) {
     mask.ScanLine(0)[i] = static_cast<uint8_t>(rng());
   }
   const TColor key = TColor(src.Bits()[2]) | TColor(src.Bits()[1]) << 8 | TColor(src.Bits()[0]) << 16;  // pixel (0,0)
-  for (int w = 1; w <= 13; ++w)
+  for (int w = 1; w <= 40; ++w)
     for (int off : {0, 1, 2, 3, 5}) {
       const int dx = (off * 3) % (W - w + 1), sx = off % (W - w + 1);
       for (Op op : {Op::Key, Op::Alpha, Op::KeyAlpha, Op::PixelAlpha, Op::PixelAlphaA, Op::Rule}) {
