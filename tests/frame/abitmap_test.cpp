@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstring>
-#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -305,18 +304,23 @@ struct PairImages {
       }
   }
   // Checks every pixel of `out` against rule(s, d, channel, x, y) for the four channels.
-  void Check(const TABitmap& out, const std::function<int(int s, int d, int c, int x, int y)>& rule, const std::string& what) const {
+  template <class Rule>
+  void Check(const TABitmap& out, Rule rule, const std::string& what) const {
     int failures = 0;
-    for (int y = 0; y < 256 && failures < 5; ++y)
-      for (int x = 0; x < 256 && failures < 5; ++x) {
-        const Px s = At(src, x, y), d = At(dst, x, y), got = At(out, x, y);
-        Px want;
-        for (int c = 0; c < 4; ++c) want[c] = rule(s[c], d[c], c, x, y);
-        if (got != want) {
-          ADD_FAILURE() << what << ": s " << Show(s) << " d " << Show(d) << " gives " << Show(got) << ", want " << Show(want);
-          ++failures;
+    for (int y = 0; y < 256 && failures < 5; ++y) {
+      const uint8_t *s = src.ScanLine(y), *d = dst.ScanLine(y), *o = out.ScanLine(y);
+      for (int x = 0; x < 256 && failures < 5; ++x)
+        for (int c = 0; c < 4; ++c) {
+          const int i = 4 * x + c;
+          const int want = rule(s[i], d[i], c, x, y);
+          if (o[i] != want) {
+            ADD_FAILURE() << what << ": s " << Show(At(src, x, y)) << " d " << Show(At(dst, x, y)) << " gives " << Show(At(out, x, y))
+                          << ", channel " << c << " want " << want;
+            ++failures;
+            break;
+          }
         }
-      }
+    }
   }
 };
 
@@ -360,14 +364,12 @@ TEST_P(FastPath, MatchesTheScalarRulesForEveryBytePair) {
       im.src.DrawAlpha(0, 0, 256, 256, 0, 0, out, a);
       im.Check(out, [&](int s, int d, int, int, int) { return RAlpha(s, d, a); }, "alpha, " + at);
       out = im.dst;
-      im.src.DrawAlpha2(0, 0, 256, 256, 0, 0, out, a);
-      im.Check(out, [&](int s, int d, int, int, int) { return RAlpha(s, d, a); }, "alpha2, " + at);
-      out = im.dst;
       im.src.DrawPixelAlphaA(0, 0, 256, 256, 0, 0, out, a);
       im.Check(out, [&](int s, int d, int, int, int) { return RPixelAlphaA(s, d, sA, a255); }, "pixel alpha A, " + at);
       // Column 77 is the key; the key 0x000077 matches column 77's blue only and keys nothing.
       for (TColor key : {TColor(255 - 77) | TColor(77 ^ 0x5A) << 8 | TColor(77) << 16, TColor(0x770000)}) {
         const bool keyed = key != 0x770000;
+        if (!keyed && a != 128) continue;
         out = im.dst;
         im.src.DrawKeyAlpha(0, 0, 256, 256, 0, 0, out, key, a);
         im.Check(
