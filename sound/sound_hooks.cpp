@@ -9,6 +9,7 @@
 
 namespace {
 TDDSD* Device = nullptr;
+TStgMemoryStream* OwnEffectStream = nullptr;  // made here when the window had none
 }  // namespace
 
 TDDSD* SoundDevice() { return Device; }
@@ -24,7 +25,7 @@ void InstallSoundHooks() {
   };
   MainFormHooks.CreateSoundPlayer = [](TMainForm& form) {
     if (!Device) return;
-    form.SEStream = new TStgMemoryStream(&SoundArchive, "sound\\");
+    if (!form.SEStream) form.SEStream = OwnEffectStream = new TStgMemoryStream(&SoundArchive, "sound\\");
     auto* player = new TOVPlayer(Device, 0);
     player->Storage = &SoundArchive;
     player->Folder = "sound\\";
@@ -35,8 +36,9 @@ void InstallSoundHooks() {
     SetMusicPlayer(nullptr);
     delete form.Player;  // stops the stream and ends the notify thread
     form.Player = nullptr;
-    delete form.SEStream;
-    form.SEStream = nullptr;
+    if (form.SEStream && form.SEStream == OwnEffectStream) form.SEStream = nullptr;
+    delete OwnEffectStream;
+    OwnEffectStream = nullptr;
     delete Device;  // closes the output device
     Device = nullptr;
   };
