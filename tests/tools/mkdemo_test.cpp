@@ -15,37 +15,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One demo data set for the whole suite: generating it is the thing under test.
+std::vector<uint8_t> Read(const fs::path& p) {
+  std::vector<uint8_t> v;
+  platform::ReadWholeFile(p, v);
+  return v;
+}
+
+// The demo data set the build generated beside the program (mkdemo runs as part of the build), read
+// as the game reads it.
 class MkdemoTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    out = fs::temp_directory_path() / ("vortan_mkdemo_" + std::to_string(::getpid()));
-    fs::remove_all(out);
-    status = Run();
-  }
-  static void TearDownTestSuite() { fs::remove_all(out); }
-  static int Run() {
-    const fs::path source = fs::path(VORTAN_FIXTURES).parent_path().parent_path();
-    std::string cmd = std::string(VORTAN_BUILD_DIR) + "/mkdemo '" + out.string() + "' --data '" + (source / "data" / "demo").string() + "' >/dev/null";
-    return std::system(cmd.c_str());
-  }
   void SetUp() override {
-    ASSERT_EQ(status, 0);
+    game = fs::path(VORTAN_BUILD_DIR) / "game";
+    ASSERT_TRUE(fs::exists(game / "Graph.nsr")) << "the build makes " << game;
     old_ = fs::current_path();
-    fs::current_path(out);
+    fs::current_path(game);
     OpenGameArchives();
   }
   void TearDown() override {
     CloseGameArchives();
     fs::current_path(old_);
   }
-  static std::vector<uint8_t> Read(const fs::path& p) {
-    std::vector<uint8_t> v;
-    platform::ReadWholeFile(p, v);
-    return v;
-  }
-  static inline fs::path out;
-  static inline int status = -1;
+  fs::path game;
 
  private:
   fs::path old_;
@@ -110,7 +101,19 @@ TEST_F(MkdemoTest, EveryMaskHasAPictureOfItsSizeAndKind) {
   }
 }
 
-TEST_F(MkdemoTest, SettingsAreWrittenOnceAndArchivesAreRepeatable) {
+TEST(Mkdemo, WritesRepeatableArchivesAndKeepsThePlayersSettings) {
+  const fs::path out = fs::temp_directory_path() / ("vortan_mkdemo_" + std::to_string(::getpid()));
+  const fs::path game = fs::path(VORTAN_BUILD_DIR) / "game";
+  const fs::path source = fs::path(VORTAN_FIXTURES).parent_path().parent_path();
+  auto run = [&](const std::string& extra) {
+    const std::string cmd = std::string(VORTAN_BUILD_DIR) + "/mkdemo '" + out.string() + "' --data '" +
+                            (source / "data" / "demo").string() + "' " + extra + " >/dev/null";
+    return std::system(cmd.c_str());
+  };
+  fs::remove_all(out);
+  ASSERT_EQ(run(""), 0);
+  for (const char* archive : {"Graph.nsr", "Graph2.nsr", "Sound.nsr", "Text.nsr"}) EXPECT_EQ(Read(out / archive), Read(game / archive)) << archive;
+  // A fresh settings file holds the demo's defaults.
   auto config = Read(out / "Save" / "config.sav");
   ASSERT_EQ(config.size(), 2161u);
   int32_t settings[32];
@@ -121,13 +124,12 @@ TEST_F(MkdemoTest, SettingsAreWrittenOnceAndArchivesAreRepeatable) {
   EXPECT_EQ(settings[3], 65535);
   EXPECT_EQ(settings[6], 1);
   EXPECT_GT(config[2128], 0);
-
-  const auto graph = Read(out / "Graph.nsr");
-  config[12] = 0;  // the player turns the volume down
+  // The player's own settings survive the next run.
+  config[12] = 0;
   ASSERT_TRUE(platform::WriteFileAtomic(out / "Save" / "config.sav", config.data(), config.size()));
-  ASSERT_EQ(Run(), 0);
+  ASSERT_EQ(run("--settings-only"), 0);
   EXPECT_EQ(Read(out / "Save" / "config.sav"), config);
-  EXPECT_EQ(Read(out / "Graph.nsr"), graph);
+  fs::remove_all(out);
 }
 
 TEST(Mkdemo, RefusesDataItCannotPackNamingTheFile) {

@@ -1,5 +1,6 @@
-// mkdemo OUTDIR [--data DIR] [--verbose]: generates the demo data set into OUTDIR (the game's working folder):
-// the four archives, the "Save" folder and, when there is none yet, "Save\config.sav".
+// mkdemo OUTDIR [--data DIR] [--verbose] [--settings-only]: generates the demo data set into OUTDIR
+// (the game's working folder): the four archives, the "Save" folder and, when there is none yet,
+// "Save\config.sav" (only that with --settings-only).
 // The files are staged in OUTDIR/.mkdemo/<folder>/ (rewritten on every run) and packed from there.
 #include <algorithm>
 #include <cstdio>
@@ -19,7 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: mkdemo OUTDIR [--data DIR] [--verbose]\n");
+  std::fprintf(stderr, "usage: mkdemo OUTDIR [--data DIR] [--verbose] [--settings-only]\n");
   return 2;
 }
 
@@ -67,14 +68,20 @@ void CopyDataFolder(demo::Output& out, demo::Folder f, const fs::path& dir, bool
 
 }  // namespace
 
+// Labels are drawn through fontconfig, which keeps its configuration for the life of the process by
+// design: not a leak for the sanitizer builds.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   fs::path outDir, data = "data/demo";
-  bool verbose = false;
+  bool verbose = false, settingsOnly = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--verbose") {
       verbose = true;
+    } else if (a == "--settings-only") {
+      settingsOnly = true;
     } else if (a == "--data" && i + 1 < argc) {
       data = argv[++i];
     } else if (!a.empty() && a[0] != '-' && outDir.empty()) {
@@ -85,6 +92,18 @@ int main(int argc, char** argv) {
   }
   if (outDir.empty()) return Usage();
   const uint32_t started = platform::TickCount();
+  const fs::path config = outDir / "Save" / "config.sav";
+  if (settingsOnly) {
+    try {
+      std::error_code ec;
+      fs::create_directories(outDir / "Save");
+      if (!fs::exists(config, ec)) WriteDemoConfig(config);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "mkdemo: %s\n", e.what());
+      return 1;
+    }
+    return 0;
+  }
   const fs::path stage = outDir / ".mkdemo";
   demo::Output* current = nullptr;
   try {
@@ -127,7 +146,6 @@ int main(int argc, char** argv) {
       if (!nsr::PackFolder(outDir / a.archive, stage / demo::FolderName(a.folder), error)) throw std::runtime_error(error);
     }
     out.topic = "settings";
-    const fs::path config = outDir / "Save" / "config.sav";
     // The player's own settings survive a rebuild.
     if (!fs::exists(config, ec)) WriteDemoConfig(config);
     std::printf("mkdemo: %zu files from %zu topics into %s in %u ms\n", out.filesWritten, assets.size(), outDir.string().c_str(),
