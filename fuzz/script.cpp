@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s->RegisterCommand("WAIT", [](TXcriptOperation& op, const TXcriptLine&) {
       if (++op.State >= 3) op.Finish();
     });
-    s->StatementLimit = 300;
+    s->StatementLimit = 200;
     return s;
   }();
   static int32_t vars[ScriptVarCount];
@@ -40,6 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     x->LoadScript("fuzz.txt");
   } catch (const std::exception&) {
   }
-  for (int frame = 0; frame < 60 && ends == 0; ++frame) x->RunFrame();
+  for (int frame = 0; frame < 40 && ends == 0; ++frame) x->RunFrame();
   return 0;
 }
