@@ -151,7 +151,8 @@ class TXcript {
   // What RunFrame does with an error that escaped Step (for hosts that call Step themselves).
   void SkipFailedLine(const std::exception& error);
 
-  // GOTO with the read-label bookkeeping; false (PC unchanged) when there is no such label.
+  // GOTO with the read-label bookkeeping: PC := the label line, so the line after it runs next;
+  // false (PC unchanged) when there is no such label. Also the story mode's start at StartLabel.
   bool GotoLabel(std::string_view name);
   // Index of the first label line ":" + name (upper-cased) from the top, -1 when none.
   int FindLabel(std::string_view name) const;
