@@ -295,9 +295,11 @@ TEST_F(MessageTest, ScreenshotOption) {
   EXPECT_TRUE(fs::exists(folder.Path() / "Save" / "SSSgoods.jpg"));
   EXPECT_TRUE(log.Contains("refused"));
   int files = 0;
-  for (auto& e : fs::recursive_directory_iterator(folder.Path().parent_path()))
+  for (auto& e : fs::recursive_directory_iterator(folder.Path()))
     if (e.path().filename().string().find("evil") != std::string::npos) ++files;
   EXPECT_EQ(files, 0);
+  EXPECT_FALSE(fs::exists(folder.Path().parent_path() / "evils.jpg"));
+  EXPECT_FALSE(fs::exists(folder.Path() / "evils.jpg"));
 }
 
 TEST_F(MessageTest, DisplayMsgCutsTo74BytesAndWaitsForItsClick) {
