@@ -108,6 +108,7 @@ void TMainForm::FormCreate() {
   // 11.
   const bool wave = MainFormHooks.WaveDeviceExists ? MainFormHooks.WaveDeviceExists() : platform::AudioDeviceAvailable();
   if (wave) {
+    CreateSoundState();
     if (MainFormHooks.CreateSoundPlayer) MainFormHooks.CreateSoundPlayer(*this);
     LoadGalleryLists();
   } else {
@@ -134,9 +135,13 @@ void TMainForm::FormCreate() {
   RootMode->State = tsBoot;
   TitleShown = 0;
   if (MainFormHooks.ResetGameState) MainFormHooks.ResetGameState();
-  // 17.
+  // 17. Nothing else makes the "Save" folder, and every settings write and save needs it.
+  EnsureSaveFolder();
   LoadConfig();
-  if (NoSound) GameSettings[0] = GameSettings[1] = GameSettings[2] = 0;
+  // Without a device the sound switches are off for this run only: the file keeps the player's.
+  if (NoSound) {
+    for (int i = 0; i < 3; ++i) HoldSetting(i, 0);
+  }
   // 18.
   if (MainFormHooks.SetPanelFont) MainFormHooks.SetPanelFont("ＭＳ ゴシック");
   // 19.
@@ -325,6 +330,7 @@ void TMainForm::FormDestroy() {
   if (platform::IdleLoop* loop = platform::CurrentLoop()) loop->timerEnabled = false;
   // 5.
   if (MainFormHooks.FreeSoundPlayer) MainFormHooks.FreeSoundPlayer(*this);
+  FreeSoundState();
   OfferList.Clear();
   PendingMessages.Clear();
   CloseGameArchives();

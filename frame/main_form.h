@@ -46,7 +46,7 @@ struct TMainFormHooks {
   std::function<void(class TMainForm&)> CreateDebugWin;  // with "-debug"
   std::function<void(class TMainForm&)> CloseDebugWin;
   std::function<bool()> WaveDeviceExists;                // unset: platform::AudioDeviceAvailable
-  std::function<void(class TMainForm&)> CreateSoundPlayer;  // SEStream and Player
+  std::function<void(class TMainForm&)> CreateSoundPlayer;  // Player (SEStream is made before it)
   std::function<void(class TMainForm&)> FreeSoundPlayer;
   // SceneState.Bgm := 0, LoadedSaveSlot := 0, the added script names emptied; PanelFontName set.
   std::function<void()> ResetGameState;
@@ -113,7 +113,12 @@ class TMainForm : public TModeForm {
   void PlayBGM(int Number);
   void PlayBGMEx(int Number, bool Loop);
   void PlayVoice(const std::string& Name, bool Loop = false);
-  void SetSystemVolume(uint32_t Volume);
+  // The master gain of the program's own output (the system mixer is never touched).
+  bool SetSystemVolume(uint32_t Volume);
+  // Start-up step 11 with a device: SEStream over "sound" and "Sound.nsr". Close: frees it and
+  // lets go of the music player the entry points drive.
+  void CreateSoundState();
+  void FreeSoundState();
 
  protected:
   void ForgetMode(TMode* m) override;
@@ -125,6 +130,7 @@ class TMainForm : public TModeForm {
   bool closeRequested_ = false;
   std::string fpsLabel_;
   TMode* slgAsMode_ = nullptr;  // SlgMode as the mode it is
+  std::unique_ptr<TStgMemoryStream> seStreamOwner_;
 };
 
 // Packs the master volume (clamped to 0..65535) into both halves: low left, high right.
