@@ -7,6 +7,26 @@
 
 #include "frame/markup.h"
 #include "frame/text.h"
+#include "platform/font_raster.h"
+#include "platform/sjis.h"
+
+namespace {
+// Cells as wide as the height (half for a single byte), inked along the top: the renderer's
+// layout without FreeType's cost, so that the fuzzer explores the markup.
+class CellRasterizer : public platform::TextRasterizer {
+ public:
+  platform::TextSize Measure(const platform::FontSpec& font, std::string_view text) override {
+    const int cell = std::abs(font.height) % 64;
+    platform::TextSize s{0, cell};
+    sjis::ForEachChar(text, [&](size_t, size_t n) { s.cx += n == 2 ? cell : cell / 2; });
+    return s;
+  }
+  void Draw(const platform::FontSpec& font, std::string_view text, platform::InkPlane& plane) override {
+    const platform::TextSize s = Measure(font, text);
+    for (int x = 0; x < s.cx; x += 2) plane.Ink(x, 0);
+  }
+};
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 1024) return 0;
@@ -24,6 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (index < 0 || index >= 1300) std::abort();
     return index * 7 - 4000;
   };
+  static CellRasterizer cells;
+  platform::SetRasterizer(&cells);
   while (static_cast<size_t>(MarkupIndex) < text.size()) {
     const int before = MarkupIndex;
     DrawMarkupStep(window, text);
@@ -40,7 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const std::string& piece : list.Items) {
     if (piece.empty()) std::abort();
   }
-  DrawTextSmooth(window, size > 3 ? data[3] - 128 : 0, 10, window.Font, text.substr(0, 64));
-  DrawTextToAlpha(window, 10, size > 4 ? data[4] - 128 : 0, window.Font, text.substr(0, 64));
+  // The real faces: decoding and drawing any bytes.
+  platform::SetRasterizer(nullptr);
+  window.Font.Height = size > 5 ? data[5] % 24 - 4 : 12;
+  DrawTextSmooth(window, size > 3 ? data[3] - 128 : 0, 10, window.Font, text.substr(0, 16));
+  DrawTextToAlpha(window, 10, size > 4 ? data[4] - 128 : 0, window.Font, text.substr(0, 16));
   return 0;
 }
