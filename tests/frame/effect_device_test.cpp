@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #include "frame/config.h"
 #include "frame/sound_entry.h"
@@ -50,14 +51,14 @@ bool WaitForOutput(const std::filesystem::path& file, uintmax_t bytes) {
   return false;
 }
 
-std::vector<int16_t> Samples(const std::filesystem::path& file, size_t fromByte) {
-  const auto bytes = WorkFolder::Read(file);
-  std::vector<int16_t> s;
-  for (size_t i = fromByte & ~size_t{3}; i + 1 < bytes.size(); i += 2) {
-    int16_t v;
-    std::memcpy(&v, &bytes[i], 2);
-    s.push_back(v);
-  }
+// count bytes of samples from fromByte on, read in one go: the device keeps writing meanwhile, so
+// the file is never read to its end.
+std::vector<int16_t> Samples(const std::filesystem::path& file, size_t fromByte, size_t count) {
+  std::ifstream f(file, std::ios::binary);
+  f.seekg(static_cast<std::streamoff>(fromByte & ~size_t{3}));
+  std::vector<int16_t> s(count / 2);
+  f.read(reinterpret_cast<char*>(s.data()), static_cast<std::streamsize>(s.size() * 2));
+  s.resize(static_cast<size_t>(f.gcount()) / 2);
   return s;
 }
 
@@ -66,9 +67,28 @@ std::vector<int16_t> Samples(const std::filesystem::path& file, size_t fromByte)
 TEST(EffectOnTheDevice, SoundsAndFallsSilentAtMasterGainZero) {
   WorkFolder work;
   const auto out = work.Path() / "out.raw";
+  const char* driver = std::getenv("SDL_AUDIODRIVER");
+  const std::string previousDriver = driver ? driver : "";
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
-  setenv("SDL_DISKAUDIODELAY", "1", 1);
+  // About 4096 bytes every 5 ms: fast enough for a short test, slow enough for a slow build.
+  setenv("SDL_DISKAUDIODELAY", "5", 1);
+  // Whatever fails below, the device stops writing before the folder goes, and later tests get
+  // the driver they had.
+  struct CloseAtEnd {
+    std::string driver;
+    ~CloseAtEnd() {
+      platform::CloseAudio();
+      platform::SetMasterGain(0xFFFFFFFFu);
+      if (driver.empty()) {
+        unsetenv("SDL_AUDIODRIVER");
+      } else {
+        setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+      }
+      unsetenv("SDL_DISKAUDIOFILE");
+      unsetenv("SDL_DISKAUDIODELAY");
+    }
+  } closeAtEnd{previousDriver};
   platform::ForceAudioDevice(std::nullopt);
   if (!platform::OpenAudio()) GTEST_SKIP() << "SDL has no disk audio driver here";
 
@@ -85,7 +105,7 @@ TEST(EffectOnTheDevice, SoundsAndFallsSilentAtMasterGainZero) {
   SoundSetSystemVolume(0xFFFFFFFFu);
   SoundPlaySE(f, 102, true);
   ASSERT_TRUE(WaitForOutput(out, 256 * 1024));
-  const auto loud = Samples(out, 0);
+  const auto loud = Samples(out, 0, 256 * 1024);
   int nonSilent = 0;
   for (int16_t s : loud) nonSilent += s != 0;
   EXPECT_GT(nonSilent, 10000);
@@ -97,12 +117,11 @@ TEST(EffectOnTheDevice, SoundsAndFallsSilentAtMasterGainZero) {
   const uintmax_t settled = before + 8 * platform::AudioDeviceFrames * platform::AudioFrameBytes;
   ASSERT_TRUE(WaitForOutput(out, settled + 64 * 1024));
   platform::CloseAudio();
-  const auto quiet = Samples(out, settled);
+  const auto quiet = Samples(out, settled, 64 * 1024);
   ASSERT_GT(quiet.size(), 30000u);
   int stillSounding = 0;
   for (int16_t s : quiet) stillSounding += s != 0;
   EXPECT_EQ(stillSounding, 0);
 
-  platform::SetMasterGain(0xFFFFFFFFu);
   ResetConfigState();
 }
