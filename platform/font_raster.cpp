@@ -255,7 +255,6 @@ class FreeTypeText final : public TextRasterizer {
     Metrics m = MetricsFor(f, font.height);
     DecodeCp932(text, cps_);
     int pen = 0;
-    std::vector<uint8_t> ink;
     for (char32_t cp : cps_) {
       Glyph g;
       Render(f, font.italic, cp, g);
