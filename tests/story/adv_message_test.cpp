@@ -316,6 +316,26 @@ TEST_F(MessageTest, DisplayMsgCutsTo74BytesAndWaitsForItsClick) {
   EXPECT_EQ(ScriptVars[1200], 1);
 }
 
+TEST_F(MessageTest, APageLongerThanTheTypingStatesStillFinishes) {
+  std::string text;
+  for (int i = 0; i < 1200; ++i) text += "あ";
+  StartMessage({"1\t\t\t\t" + text});
+  ASSERT_GE(FramesToState(998, 1500), 0);
+  EXPECT_EQ(adv->TypeSteps, 1200);
+  EXPECT_EQ(MarkupIndex, 2400);
+  Click();
+  Frame(2);
+  EXPECT_FALSE(Running("DISPLAYMSGG"));
+}
+
+TEST_F(MessageTest, AMessageNumberThatIsNoNumberIsAScriptErrorAndIsSkipped) {
+  DebugCapture log;
+  Start({"DISPLAYMSGG seven", "INC #1200", "RETURN2TITLE"}, {"1\t\t\t\tone"});
+  ASSERT_GE(FramesUntil([&] { return ScriptVars[1200] == 1; }, 10), 0);
+  EXPECT_EQ(adv->Backlog.Count, 0);
+  EXPECT_TRUE(log.Contains("seven"));
+}
+
 TEST_F(MessageTest, LoadSerifSwitchesTheTable) {
   WriteText("other.txt", {"3\t\t\t\tother"});
   GameSettings[4] = 2;
