@@ -421,9 +421,9 @@ void TAdvMode::BgRightClick() {
     }
     return;
   }
-  // Only while the scene runs with its window hidden or between commands; a closing, suspended or
-  // waiting mode is left alone.
-  if (State == 99 || State == 10 || State == 11 || State == -1) return;
+  // Besides the running state only the hidden window (7) lasts; the other states pass within a
+  // frame (start, reload, hand-back, close), and acting there would skip their work.
+  if (State != 7) return;
   ShowWindow(true);
   State = 2;
   if (ScriptFile == "opening.txt") State = 99;

@@ -211,6 +211,7 @@ void TAdvMode::CmdDISPLAYMSGG(TXcriptOperation& op, const TXcriptLine& line) {
       if (ClickCount > 1 || (SkipHeld && !voiceBusy)) {
         Backlog.Pos += 1;
         if (!BacklogShown) {
+          if (Backlog.Pos > Backlog.Count) Backlog.Pos = Backlog.Count;
           op.State = msgEndOfPage;
         } else if (Backlog.Pos >= Backlog.Count) {
           Backlog.Pos = Backlog.Count;
