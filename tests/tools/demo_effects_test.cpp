@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "frame/gallery_lists.h"
+#include "frame/stg_bitmap.h"
 #include "frame/storage.h"
 #include "platform/wav.h"
 
@@ -43,14 +44,23 @@ TEST_F(DemoDataTest, EveryNamedEffectIsAPlayableWave) {
   }
 }
 
-TEST_F(DemoDataTest, GalleryListLoads) {
+TEST_F(DemoDataTest, GalleryListLoadsAndItsPicturesExist) {
   LoadGalleryLists();
+  EXPECT_GE(GalleryCgCount, 1);
   EXPECT_LE(GalleryCgCount, GalleryCgCapacity);
   for (int r = 0; r < GalleryCgCount; ++r) {
     for (int c = 0; c < 10; ++c) {
       const std::string cell = GalleryCgTable[r].Cells[c].Str();
       EXPECT_TRUE(cell == "-1" || (cell.size() == 5 && cell.find_first_not_of("0123456789") == std::string::npos)) << cell;
+      if (cell == "-1") continue;
+      TStgBitmap picture;
+      picture.LoadFromName("pic" + cell + ".jpg");
+      EXPECT_EQ(picture.Width(), 800) << cell;
     }
+    TStgBitmap thumbnail;
+    thumbnail.LoadFromName("Thm" + GalleryCgTable[r].Cells[0].Str() + ".jpg");
+    EXPECT_EQ(thumbnail.Width(), 200) << r;
+    EXPECT_EQ(thumbnail.Height(), 150) << r;
   }
   ClearGalleryLists();
 }
