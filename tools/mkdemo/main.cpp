@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <system_error>
@@ -105,13 +106,14 @@ int main(int argc, char** argv) {
     return 0;
   }
   const fs::path stage = outDir / ".mkdemo";
-  demo::Output* current = nullptr;
+  // Outlives the try block, so the error can name the topic that was running.
+  std::unique_ptr<demo::Output> output;
   try {
     std::error_code ec;
     fs::remove_all(stage, ec);
     fs::create_directories(outDir / "Save");
-    demo::Output out(stage, data);
-    current = &out;
+    output = std::make_unique<demo::Output>(stage, data);
+    demo::Output& out = *output;
 
     auto assets = demo::Registry();
     std::sort(assets.begin(), assets.end(), [](const auto& a, const auto& b) { return a.topic < b.topic; });
@@ -151,7 +153,8 @@ int main(int argc, char** argv) {
     std::printf("mkdemo: %zu files from %zu topics into %s in %u ms\n", out.filesWritten, assets.size(), outDir.string().c_str(),
                 platform::TickCount() - started);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "mkdemo: %s%s%s\n", current ? "topic \"" : "", current ? (current->topic + "\": ").c_str() : "", e.what());
+    const std::string topic = output ? "topic \"" + output->topic + "\": " : "";
+    std::fprintf(stderr, "mkdemo: %s%s\n", topic.c_str(), e.what());
     return 1;
   }
   return 0;
