@@ -108,7 +108,7 @@ struct Chord {
 Track Title() {
   const double beat = 60.0 / 72, bar = 4 * beat;
   const Chord body[8] = {{62, false}, {57, false}, {59, true}, {54, true}, {55, false}, {50, false}, {55, false}, {57, false}};
-  Track t(10 * bar);
+  Track t(10 * bar + 0.1);  // a little past the loop point, so the jump comes before the end
   for (int b = 0; b < 10; ++b) {
     Chord c = b < 2 ? Chord{62, false} : body[b - 2];
     double at = b * bar;
@@ -130,7 +130,7 @@ Track Title() {
 Track StrategyMap() {
   const double beat = 60.0 / 100, bar = 4 * beat;
   const Chord body[8] = {{60, false}, {65, false}, {67, false}, {60, false}, {57, true}, {62, true}, {67, false}, {60, false}};
-  Track t(9 * bar);
+  Track t(9 * bar + 0.1);
   for (int i = 0; i < 4; ++i) t.Note(Hz(67 + (i == 3 ? 5 : 0)), i * beat, beat * 0.9, 0.3, Brass);
   for (int b = 1; b < 9; ++b) {
     Chord c = body[b - 1];
