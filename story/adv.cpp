@@ -157,6 +157,8 @@ void TAdvMode::RestoreFromSave() {
   Script->RestoreIfState(IfOwnerSave, CondResultSave);
 }
 
+void TAdvMode::SaveScriptState() const { Script->SaveIfState(IfOwnerSave, CondResultSave); }
+
 void TAdvMode::CreateSprites() {
   ResetSceneState();
   auto bgClick = [this](TModeSprite*) { BgClick(); };

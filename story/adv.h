@@ -89,6 +89,8 @@ class TAdvMode : public TMode {
   // added files, the same prepare pass, the saved dialogue table and the saved IF state. The save
   // loader calls it after the save's blocks are read (also for a story mode that already exists).
   void RestoreFromSave();
+  // The save writer's counterpart: IfOwnerSave and CondResultSave := the IF state of the line table.
+  void SaveScriptState() const;
 
   // State changes the flow commands ask for; the mode acts on its next update.
   void HandBack() { State = 10; }  // to the owner with dkStory, suspended

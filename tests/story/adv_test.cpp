@@ -284,6 +284,14 @@ TEST_F(AdvTest, RestoreRebuildsTheSavedScript) {
   EXPECT_EQ(adv->SerifLines.Count(), 2);  // the saved dialogue table
   EXPECT_EQ(adv->SerifNumbers.size(), 2u);
   EXPECT_EQ(ScriptStateBlock.PC, 6);
+  // Saving again writes the same IF state back.
+  std::memset(IfOwnerSave, 0x55, sizeof IfOwnerSave);
+  std::memset(CondResultSave, 0x55, sizeof CondResultSave);
+  adv->SaveScriptState();
+  for (int i = 0; i < saved.LineCount(); ++i) {
+    EXPECT_EQ(IfOwnerSave[i], saved.Line(i).OwnerIf) << i;
+    EXPECT_EQ(CondResultSave[i] != 0, saved.Line(i).CondResult) << i;
+  }
   delete adv;
 }
 
