@@ -63,7 +63,8 @@ void LoadConfig() {
   DebugLog("LoadConfig");
   std::vector<uint8_t> bytes;
   const auto path = platform::ResolveExisting(ConfigFileName);
-  if (path && std::filesystem::is_regular_file(*path) && platform::ReadWholeFile(*path, bytes)) {
+  std::error_code ec;
+  if (path && std::filesystem::is_regular_file(*path, ec) && platform::ReadWholeFile(*path, bytes)) {
     ApplyConfigBytes(bytes.data(), bytes.size());
     return;
   }

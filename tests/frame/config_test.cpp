@@ -226,3 +226,14 @@ TEST_F(ConfigTest, HeldSettingSavesThePlayersChoice) {
   ReleaseSetting(8);
   EXPECT_EQ(GameSettings[8], 1);
 }
+
+TEST_F(ConfigTest, AFolderInPlaceOfTheFileCountsAsMissingAndCannotBeReplaced) {
+  fs::create_directories("Save/config.sav");
+  GameSettings[1] = 5;
+  EXPECT_NO_THROW(LoadConfig());
+  EXPECT_EQ(GameSettings[1], 0);
+  DebugCapture capture;
+  EXPECT_NO_THROW(SaveConfig());
+  EXPECT_TRUE(capture.Contains("EFCreateError"));
+  EXPECT_TRUE(fs::is_directory("Save/config.sav"));
+}
