@@ -90,6 +90,12 @@ class LogMode : public TMode {
   std::vector<std::string>* log_;
 };
 
+// The main window never looks inside the strategy mode: it keeps it as an opaque TSLGMode pointer
+// and hands it back to the hooks. The tests stand a plain mode in for it (a pointer round trip).
+class TSLGMode;
+inline TSLGMode* AsSlg(TMode* m) { return reinterpret_cast<TSLGMode*>(m); }
+inline TMode* FromSlg(TSLGMode* m) { return reinterpret_cast<TMode*>(m); }
+
 class FrameTest : public ::testing::Test {
  protected:
   void SetUp() override {

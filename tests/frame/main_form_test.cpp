@@ -13,11 +13,6 @@
 #include "platform/loop.h"
 #include "work_folder.h"
 
-class TSLGMode : public LogMode {
- public:
-  using LogMode::LogMode;
-};
-
 namespace {
 
 class MainFormTest : public ::testing::Test {
@@ -30,7 +25,7 @@ class MainFormTest : public ::testing::Test {
     MainFormHooks.WaveDeviceExists = [] { return false; };
     MainFormHooks.CreateTitleMode = [this](TMode* root) { return new LogMode(root, &log, "Title"); };
     MainFormHooks.CreateSideSelectMode = [this](TMode* root) { return new LogMode(root, &log, "SelHead"); };
-    MainFormHooks.CreateSlgMode = [this](TMode* root) { return new TSLGMode(root, &log, "SlgMode"); };
+    MainFormHooks.CreateSlgMode = [this](TMode* root) { return AsSlg(new LogMode(root, &log, "SlgMode")); };
     MainFormHooks.SetStoryFiles = [this](const std::string& s, const std::string& k) { storyFiles = s + "," + k; };
     AutoMode = 0;
     DebugMode = 0;
@@ -138,7 +133,7 @@ TEST_P(RootStates, TheTable) {
   EXPECT_EQ(form->CurrentMode == root ? std::string() : form->CurrentMode->Name, c.pushed) << c.name;
   EXPECT_EQ(form->CloseRequested(), c.quits) << c.name;
   if (std::string(c.pushed) == "SlgMode") {
-    EXPECT_EQ(static_cast<TMode*>(form->SlgMode), form->CurrentMode);
+    EXPECT_EQ(FromSlg(form->SlgMode), form->CurrentMode);
     EXPECT_EQ(storyFiles, "mainscr.txt,mainkvb.txt");
   } else {
     EXPECT_EQ(form->SlgMode, nullptr);
@@ -203,7 +198,7 @@ TEST_F(MainFormTest, WithoutScreensTheRootShowsItsBlackFrame) {
 TEST_F(MainFormTest, StrategyMessagesRunOneStepAndNothingOnceTheModeIsFreed) {
   int phases = 0, battles = 0;
   MainFormHooks.PhaseDriver = [&](TSLGMode* m) {
-    EXPECT_NE(m, nullptr);
+    EXPECT_EQ(FromSlg(m)->Name, "SlgMode");
     ++phases;
   };
   MainFormHooks.ProcessBattleQueue = [&](TSLGMode*) { ++battles; };
