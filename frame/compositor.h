@@ -34,4 +34,15 @@ class TABmpSprite {
 
   // Set by DrawTo while it visits a sprite whose animation still runs.
   bool SawAnimation = false;
+
+  // The back buffer is filled with BackColour lazily, just before the first drawing into it: when
+  // that first drawing is an opaque copy over the whole buffer the fill is skipped. coversAll tells
+  // whether the drawing about to happen on target is such a copy.
+  void BeforeDrawingOn(const TABitmap& target, bool coversAll);
+
+ private:
+  const TABitmap* pendingFill_ = nullptr;
 };
+
+// Fills every pixel of bmp with colour (A 0) at the speed of a block copy.
+void FillOpaque(TABitmap& bmp, TColor colour);

@@ -287,7 +287,12 @@ void DrawSprite(const TModeSprite& s, TABitmap& dest) {
   const int w = s.VisibleRect.Width, h = s.VisibleRect.Height;
   if (w <= 0 || h <= 0) return;
   const int dx = s.VisibleRect.Left, dy = s.VisibleRect.Top, sx = s.ClipOffsetX, sy = s.ClipOffsetY;
-  if (PictureHasAlpha(pic)) {
+  const bool hasAlpha = PictureHasAlpha(pic);
+  if (s.Compositor) {
+    const bool opaqueCopy = !hasAlpha && s.Alpha >= 255 && !s.ColourKey;
+    s.Compositor->BeforeDrawingOn(dest, opaqueCopy && dx <= 0 && dy <= 0 && dx + w >= dest.Width() && dy + h >= dest.Height());
+  }
+  if (hasAlpha) {
     pic.DrawPixelAlphaA(dx, dy, w, h, sx, sy, dest, s.Alpha);
   } else if (s.Alpha >= 255) {
     if (s.ColourKey) {
@@ -320,6 +325,7 @@ void TMode::DrawTo(TABitmap& Bitmap) {
   }
   if (SnapshotRequest) {
     SnapshotRequest = 0;
+    if (Compositor) Compositor->BeforeDrawingOn(Bitmap, false);
     if (SnapshotBitmap) SnapshotBitmap->Assign(Bitmap);
   }
   if (Overlay && Overlay != this) Overlay->DrawTo(Bitmap);
