@@ -31,6 +31,7 @@ bool Over(uint32_t now, uint32_t start, uint32_t duration, uint32_t tail) {
 TModeSprite::TModeSprite() = default;
 
 TModeSprite::~TModeSprite() {
+  if (alive_) *alive_ = false;
   if (Form) Form->SpriteDestroyed(this);
 }
 
@@ -130,7 +131,18 @@ void TModeSprite::Blink(int Interval, uint32_t Duration) {
 }
 
 void TModeSprite::Update() {
+  // An event handler may free this sprite: every step after a handler checks that it still lives.
+  bool alive = true;
+  bool* outer = alive_;
+  alive_ = &alive;
+  Step(alive);
+  if (alive) alive_ = outer;
+  else if (outer) *outer = false;
+}
+
+void TModeSprite::Step(const bool& alive) {
   if (OnUpdate) OnUpdate(this);
+  if (!alive) return;
   const uint32_t now = platform::TickCount();
   const uint32_t elapsed = platform::Elapsed(now, AnimStart);
 
@@ -153,6 +165,7 @@ void TModeSprite::Update() {
       SetX(MoveToX);
       SetY(MoveToY);
       if (OnMoveEnd) OnMoveEnd(this);
+      if (!alive) return;
     } else {
       SetX(AnimValue(MoveFromX, MoveToX, elapsed, AnimDuration));
       SetY(AnimValue(MoveFromY, MoveToY, elapsed, AnimDuration));
@@ -171,6 +184,7 @@ void TModeSprite::Update() {
       CrossFading = 0;
       SetAnimating(false);
       if (OnFadeEnd) OnFadeEnd(this);
+      if (!alive) return;
     }
   }
 
@@ -201,6 +215,7 @@ void TModeSprite::Update() {
         SetVisible(true);
       }
       if (OnBlinkEnd) OnBlinkEnd(this);
+      if (!alive) return;
     }
   }
 

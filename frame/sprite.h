@@ -97,8 +97,12 @@ class TModeSprite : public TObject {
 
  protected:
   void SetDirty();
+  void Step(const bool& alive);
   void SetAnimating(bool on);
   void ShowTooltip();
+
+ private:
+  bool* alive_ = nullptr;  // cleared by the destructor while Update runs
 };
 
 // The value of an animation from From to To after elapsed of duration ms, truncated toward zero.

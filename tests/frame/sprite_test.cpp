@@ -202,7 +202,16 @@ TEST_F(SpriteTest, TheTooltipShowsTwoLinesBelowTheSpriteAndHidesOnLeave) {
   EXPECT_EQ(form->TooltipSprite->Y, 230);
   EXPECT_EQ(BufferPixel(*tip, 0, 0), 0x000000u);    // border
   EXPECT_EQ(BufferPixel(*tip, 95, 23), 0x000000u);
-  EXPECT_EQ(BufferPixel(*tip, 90, 20), 0xFFFFFFu);  // white paper
+  EXPECT_EQ(BufferPixel(*tip, 50, 1), 0xFFFFFFu);   // white paper above the text
+  auto inkIn = [&](int top, int bottom) {
+    int ink = 0;
+    for (int y = top; y < bottom; ++y) {
+      for (int x = 2; x < 94; ++x) ink += BufferPixel(*tip, x, y) == 0 ? 1 : 0;
+    }
+    return ink;
+  };
+  EXPECT_GT(inkIn(2, 12), 0);   // the first line
+  EXPECT_GT(inkIn(12, 23), 0);  // the second line
   Hover(10, 500);
   EXPECT_EQ(form->TooltipSprite->Visible, 0);
   // A hidden sprite with a hint shows no tooltip.
