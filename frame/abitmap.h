@@ -52,7 +52,7 @@ class TABitmap {
   uint8_t* Bits() { return pixels_.data(); }
   const uint8_t* Bits() const { return pixels_.data(); }
   int StrideBytes() const { return width_ * 4; }
-  // Fills every pixel with B, G, R from colour and A from alpha.
+  // Fills every pixel with B, G, R from colour (a system colour resolved) and A from alpha.
   void Fill(TColor colour, uint8_t alpha = 0);
 
   // Blits: draw the Width x Height rectangle of this picture at (SrcX, SrcY) onto dest at (DestX, DestY).
@@ -83,7 +83,9 @@ uint8_t ClampByte(int v);
 void GetPixelBGR(const TABitmap& bmp, int x, int y, uint8_t& r, uint8_t& g, uint8_t& b);
 void GetPixelColor(const TABitmap& bmp, int x, int y, TColor& colour);
 uint8_t GetPixelAlpha(const TABitmap& bmp, int x, int y);
-// Clips a blit against the destination (and the source: see the implementation); false when nothing is left.
+// Clips a blit's rectangle against the destination only; false when it lies wholly outside (true
+// with a width or height of 0 or less left is possible: the blits then draw nothing). The blits also
+// cut the rectangle to their source picture, moving the destination with it.
 bool ClipBlitRects(int& srcX, int& srcY, int& width, int& height, int& destX, int& destY, int destWidth, int destHeight);
 // dest := byte 0 (blue) of every src pixel.
 void CopyFirstByteTo8Bit(const TABitmap& src, TRuleMask& dest);
