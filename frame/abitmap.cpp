@@ -397,7 +397,9 @@ const RowSet* RowsFor(int level) {
     case 0: return &scalar::kRows;
 #ifdef VORTAN_X86
     case 1: return &sse2::kRows;
-    case 2: return __builtin_cpu_supports("avx2") ? &avx2::kRows : nullptr;
+    case 2:
+      __builtin_cpu_init();  // a blit from a static constructor may come before libgcc's own
+      return __builtin_cpu_supports("avx2") ? &avx2::kRows : nullptr;
 #endif
     default: return nullptr;
   }
