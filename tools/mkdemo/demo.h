@@ -35,7 +35,8 @@
 // (every byte, trail bytes too); a name written by two topics is an error. Masks have the picture's
 // size and kind ("x.png" -> "x_m.PNG"; grey 0 opaque, 255 transparent: the canvas's A byte). PNGs
 // carry no alpha channel; BMPs are 24-bit. Names containing "pic" are drawn opaque without a mask.
-// Big backgrounds are cheaper as JPEG than PNG: keep the whole run at a few seconds. By custom
+// Big backgrounds are cheaper as JPEG than PNG: keep the whole run at a few seconds ("mkdemo OUT
+// --verbose" prints each topic's time). By custom
 // UI pictures go into Graph and story backgrounds ("pic" + five digits + ".jpg") into Graph2.
 #include <cstdint>
 #include <filesystem>
