@@ -238,3 +238,40 @@ TEST(SheetCells, AddSheetByNameCutsALoadedPictureAndKeepsItsTransparencyFlag) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SpriteImages, LoadSpriteImageKeepsMinusOneAndHidesAPictureOffTheScreen) {
+  WorkFolder folder;
+  auto pic = SolidPicture(40, 30, 0x00FF00);
+  std::vector<uint8_t> png;
+  ASSERT_TRUE(platform::EncodePng(pic->Bits(), 40, 30, 160, png));
+  WorkFolder::Write(folder.Path() / "graph" / "card.png", png);
+  platform::InstallHeadless();
+  TModeForm form;
+  auto* m = new TMode(form.RootMode);
+  auto* s = new TModeSprite;
+  m->AddBitmapSprite(s, nullptr, 10, 20, 5, 255, false, true);
+  m->LoadSpriteImage(s, "card.png", -1, 100, -1, 200, true, true);
+  ASSERT_NE(s->Image, nullptr);
+  EXPECT_EQ(s->Image->Width(), 40);
+  EXPECT_EQ(s->X, 10);
+  EXPECT_EQ(s->Y, 100);
+  EXPECT_EQ(s->Z, 5);
+  EXPECT_EQ(s->Alpha, 200);
+  EXPECT_EQ(s->Visible, 1);
+  TABitmap* own = s->Image;
+  m->LoadSpriteImageAt(s, "card.png", -40, 0, 2, 255, false, true);  // wholly left of the screen
+  EXPECT_EQ(s->Image, own);  // loaded into the same picture
+  EXPECT_EQ(s->X, -40);
+  EXPECT_EQ(s->Visible, 0);
+  // A symbol over four button looks.
+  TSprImageList list;
+  for (int i = 0; i < 4; ++i) list.AddBitmap(SolidPicture(50, 50, 0xFF0000));
+  list.OverlayOnFour(0, "card.png");
+  EXPECT_GE((BufferPixel(*list.GetItem(3), 5, 5) >> 8) & 0xFF, 0xFDu);  // the opaque symbol
+  EXPECT_LE(BufferPixel(*list.GetItem(3), 5, 5) & 0xFF, 2u);
+  EXPECT_EQ(BufferPixel(*list.GetItem(3), 45, 45), 0x0000FFu);
+}
+
+}  // namespace

@@ -282,6 +282,22 @@ TEST_F(MainFormTest, EveryKeyResetsTheStrategyScreensButtonHover) {
 
 // ---- Settings, labels, errors, close ---------------------------------------------------------
 
+TEST_F(MainFormTest, ExposeRepaintsAtOnceAndFocusAsksForTheNextFrame) {
+  Start();
+  form->Compositor->AlwaysRedraw = 0;
+  form->Compositor->Dirty = 0;
+  form->Compositor->BackColour = 0x0000FF;  // red as a colour value
+  const int before = backend->presentCount;
+  platform::Event e;
+  e.kind = platform::EventKind::Expose;
+  form->HandleEvent(e);
+  EXPECT_EQ(backend->presentCount, before + 1);
+  EXPECT_EQ(backend->PixelAt(400, 300), 0xFF0000u);
+  e.kind = platform::EventKind::FocusGained;
+  form->HandleEvent(e);
+  EXPECT_EQ(form->Compositor->Dirty, 1);
+}
+
 TEST(MasterVolume, IsClampedBeforeItIsPacked) {
   EXPECT_EQ(PackMasterVolume(1000), 1000u | (1000u << 16));
   EXPECT_EQ(PackMasterVolume(65535), 0xFFFFFFFFu);

@@ -367,3 +367,59 @@ TEST_F(FrameTest, HoverFiresLeaveThenEnter) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrameTest, ShowOverDropsTheOwnersHoverLooksAndDrawsTheChildOverIt) {
+  auto* owner = new LogMode(form->RootMode, &log);
+  TABitmap* normal = AddSolid(owner, 10, 10, 0xFF);
+  TABitmap* hover = AddSolid(owner, 10, 10, 0xFF00);
+  TModeSprite* s = owner->NewSprite(normal, 0, 0, 1, 255, false, true);
+  s->HoverImage = hover;
+  s->SetImage(hover);
+  auto* child = new LogMode(owner, &log);
+  owner->ShowOver(child);
+  EXPECT_EQ(s->Image, normal);
+  EXPECT_EQ(child->DrawBelow, 1);
+}
+
+TEST_F(FrameTest, WheelGoesToTheCurrentModeWithItsPosition) {
+  auto* m = new LogMode(form->RootMode, &log);
+  std::vector<std::string> seen;
+  m->OnWheelUp = [&](TObject*, ShiftState, TPoint p, bool& handled) {
+    seen.push_back("up " + std::to_string(p.X) + "," + std::to_string(p.Y));
+    handled = true;
+  };
+  m->OnWheelDown = [&](TObject*, ShiftState, TPoint, bool&) { seen.push_back("down"); };
+  platform::Event e;
+  e.kind = platform::EventKind::MouseWheel;
+  e.x = 12;
+  e.y = 34;
+  e.wheel = 1;
+  form->HandleEvent(e);
+  e.wheel = -1;
+  form->HandleEvent(e);
+  EXPECT_EQ(seen, (std::vector<std::string>{"up 12,34", "down"}));
+}
+
+TEST_F(FrameTest, SetSpriteBitmapKeepsTheNormalPictureAndMinusOneKeepsThePosition) {
+  auto* m = new LogMode(form->RootMode, &log);
+  TABitmap* first = AddSolid(m, 10, 10, 0xFF);
+  TABitmap* second = AddSolid(m, 30, 30, 0xFF00);
+  TModeSprite* s = m->NewSprite(first, 5, 6, 7, 255, false, true);
+  TModeSprite* other = m->NewSprite(first, 0, 0, 3, 255, false, true);
+  form->Compositor->Dirty = 0;
+  m->SetSpriteBitmap(s, second, -1, 60, 1, 128, true, false);
+  EXPECT_EQ(s->Image, second);
+  EXPECT_EQ(s->NormalImage, first);
+  EXPECT_EQ(s->X, 5);
+  EXPECT_EQ(s->Y, 60);
+  EXPECT_EQ(s->Alpha, 128);
+  EXPECT_EQ(s->Visible, 0);
+  EXPECT_EQ(s->VisibleRect.Width, 30);
+  EXPECT_EQ(m->Sprites.front(), s);  // re-sorted: Z 1 before Z 3
+  EXPECT_EQ(m->Sprites.back(), other);
+  EXPECT_EQ(form->Compositor->Dirty, 1);
+}
+
+}  // namespace
