@@ -18,6 +18,7 @@
 #include "frame/sysutils.h"
 #include "frame/yes_no_box.h"
 #include "platform/audio.h"
+#include "story/story_globals.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -134,7 +135,9 @@ void TMainForm::FormCreate() {
   ConfigStrings.Clear();
   RootMode->State = tsBoot;
   TitleShown = 0;
-  if (MainFormHooks.ResetGameState) MainFormHooks.ResetGameState();
+  SceneState.Bgm = 0;
+  LoadedSaveSlot = 0;
+  for (auto& name : ScriptStateBlock.AddedFiles) name.Clear();
   // 17. Nothing else makes the "Save" folder, and every settings write and save needs it.
   EnsureSaveFolder();
   LoadConfig();
@@ -180,7 +183,7 @@ void TMainForm::ApplySettings() {
   // 5.
   if (MainFormHooks.BgmSettingChanged && MainFormHooks.BgmSettingChanged()) {
     PlayBGM(0);
-    PlayBGM(MainFormHooks.SceneBgm ? MainFormHooks.SceneBgm() : 0);
+    PlayBGM(SceneState.Bgm);
   }
   // 6.
   if (GameSettings[0] == 0) PlayVoice("");
@@ -205,15 +208,15 @@ void TMainForm::FrameTick(TObject* Sender, int LagCount) {
     }
   }
   LastFrameTick = now;
-  const int r = Random(256);
-  if (MainFormHooks.StoreFrameRandom) MainFormHooks.StoreFrameRandom(r);
+  ScriptVars[1010] = Random(256);
   if (CurrentMode && CurrentMode == RootMode) TopState();
 }
 
 void TMainForm::TopState() {
   TMode* root = RootMode;
   auto startStrategy = [&] {
-    if (MainFormHooks.SetStoryFiles) MainFormHooks.SetStoryFiles("mainscr.txt", "mainkvb.txt");
+    ScriptFileName = "mainscr.txt";
+    SerifFileName = "mainkvb.txt";
     if (!MainFormHooks.CreateSlgMode) return;
     SlgMode = MainFormHooks.CreateSlgMode(root);
     // The push made it current: remembered as a mode, so that freeing it clears SlgMode.

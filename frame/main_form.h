@@ -11,6 +11,7 @@
 #include "frame/mode_form.h"
 #include "frame/stg_bitmap.h"
 #include "frame/string_list.h"
+#include "platform/backend.h"
 
 class TSLGMode;
 class TOVPlayer;
@@ -48,13 +49,8 @@ struct TMainFormHooks {
   std::function<bool()> WaveDeviceExists;                // unset: platform::AudioDeviceAvailable
   std::function<void(class TMainForm&)> CreateSoundPlayer;  // Player (SEStream is made before it)
   std::function<void(class TMainForm&)> FreeSoundPlayer;
-  // SceneState.Bgm := 0, LoadedSaveSlot := 0, the added script names emptied; PanelFontName set.
-  std::function<void()> ResetGameState;
-  std::function<void(const std::string& font)> SetPanelFont;
-  std::function<bool()> BgmSettingChanged;
-  std::function<int()> SceneBgm;                         // the music of the scene (SceneState.Bgm)
-  std::function<void(int)> StoreFrameRandom;             // ScriptVars element 1010
-  std::function<void(const std::string& script, const std::string& serif)> SetStoryFiles;
+  std::function<void(const std::string& font)> SetPanelFont;  // PanelFontName of the map panels
+  std::function<bool()> BgmSettingChanged;               // the settings screen changed the music
   // The screens the root state machine opens over the root.
   std::function<TMode*(TMode* root)> CreateTitleMode;
   std::function<TMode*(TMode* root)> CreateSideSelectMode;
@@ -135,6 +131,10 @@ class TMainForm : public TModeForm {
 
 // Packs the master volume (clamped to 0..65535) into both halves: low left, high right.
 uint32_t PackMasterVolume(int32_t volume);
+
+// The height of a window caption: the dialogs place the pointer at
+// (window left + x, window top + y - CaptionHeight x full screen).
+inline constexpr int CaptionHeight = platform::CaptionHeight;
 
 // The frame's globals.
 extern TMainForm* MainForm;

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "frame/button_sprite.h"
 #include "frame/config.h"
 #include "frame/debug_log.h"
 #include "frame/main_form.h"
 #include "frame/yes_no_box.h"
+#include "story/story_globals.h"
 #include "frame_fixture.h"
 #include "platform/loop.h"
 #include "work_folder.h"
@@ -26,7 +28,6 @@ class MainFormTest : public ::testing::Test {
     MainFormHooks.CreateTitleMode = [this](TMode* root) { return new LogMode(root, &log, "Title"); };
     MainFormHooks.CreateSideSelectMode = [this](TMode* root) { return new LogMode(root, &log, "SelHead"); };
     MainFormHooks.CreateSlgMode = [this](TMode* root) { return AsSlg(new LogMode(root, &log, "SlgMode")); };
-    MainFormHooks.SetStoryFiles = [this](const std::string& s, const std::string& k) { storyFiles = s + "," + k; };
     AutoMode = 0;
     DebugMode = 0;
     std::fill(std::begin(GameSettings), std::end(GameSettings), 0);
@@ -49,7 +50,6 @@ class MainFormTest : public ::testing::Test {
   platform::TestClock clock{5000};
   std::unique_ptr<TMainForm> form;
   std::vector<std::string> log;
-  std::string storyFiles;
 };
 
 struct SwitchCase {
@@ -78,7 +78,13 @@ INSTANTIATE_TEST_SUITE_P(Table, Switches,
                                            SwitchCase{"-debug", 1.0, 0.5, 0, 1}, SwitchCase{"-nomovie", 1.0, 0.5, 0, 0}));
 
 TEST_F(MainFormTest, StartUpLeavesTheRootBootingWithAHiddenTooltipOnTop) {
+  SceneState.Bgm = 7;
+  LoadedSaveSlot = 3;
+  ScriptStateBlock.AddedFiles[5] = "event.txt";
   Start();
+  EXPECT_EQ(SceneState.Bgm, 0);
+  EXPECT_EQ(LoadedSaveSlot, 0);
+  EXPECT_TRUE(ScriptStateBlock.AddedFiles[5].Empty());
   EXPECT_EQ(MainForm, form.get());
   EXPECT_EQ(form->RootMode->State, tsBoot);
   EXPECT_EQ(form->RootMode->Name, "Root");
@@ -95,6 +101,16 @@ TEST_F(MainFormTest, StartUpLeavesTheRootBootingWithAHiddenTooltipOnTop) {
   EXPECT_GT(backend->cursorW, 0);
   // No settings file: screen effects off, so animations jump.
   EXPECT_EQ(SkipEffects, 1);
+  // Every frame renews the shared random value 0..255.
+  std::set<int> values;
+  for (int i = 0; i < 50; ++i) {
+    ScriptVars[1010] = -1;
+    form->FrameTick(form.get(), 0);
+    values.insert(ScriptVars[1010]);
+  }
+  EXPECT_GE(*values.begin(), 0);
+  EXPECT_LT(*values.rbegin(), 256);
+  EXPECT_GT(values.size(), 10u);
 }
 
 TEST_F(MainFormTest, WithoutSoundTheSoundSettingsAreForcedOff) {
@@ -134,7 +150,8 @@ TEST_P(RootStates, TheTable) {
   EXPECT_EQ(form->CloseRequested(), c.quits) << c.name;
   if (std::string(c.pushed) == "SlgMode") {
     EXPECT_EQ(FromSlg(form->SlgMode), form->CurrentMode);
-    EXPECT_EQ(storyFiles, "mainscr.txt,mainkvb.txt");
+    EXPECT_EQ(ScriptFileName, "mainscr.txt");
+    EXPECT_EQ(SerifFileName, "mainkvb.txt");
   } else {
     EXPECT_EQ(form->SlgMode, nullptr);
   }
