@@ -8,6 +8,7 @@
 #include "platform/backend.h"
 #include "platform/instance_lock.h"
 #include "platform/loop.h"
+#include "screens/front_end.h"
 #include "sound/sound_hooks.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   InstallSoundHooks();
+  InstallFrontEndScreens();
   std::vector<std::string> args(argv + 1, argv + argc);
   int status = 0;
   {

@@ -217,8 +217,14 @@ void TMainForm::TopState() {
   auto startStrategy = [&] {
     ScriptFileName = "mainscr.txt";
     SerifFileName = "mainkvb.txt";
-    if (!MainFormHooks.CreateSlgMode) return;
+    // No strategy game to start (none in this build, or it could not be made): the game has
+    // ended at once, and the title comes back.
+    if (!MainFormHooks.CreateSlgMode) {
+      root->State = tsTitle;
+      return;
+    }
     SlgMode = MainFormHooks.CreateSlgMode(root);
+    if (!SlgMode && CurrentMode == root) root->State = tsTitle;
     // The push made it current: remembered as a mode, so that freeing it clears SlgMode.
     slgAsMode_ = SlgMode && CurrentMode != root ? CurrentMode : nullptr;
   };
