@@ -405,3 +405,20 @@ TEST_F(MainFormTest, ClosingMidGameFreesTheModesFromTheTopWhileTheWindowsService
 }
 
 }  // namespace
+
+TEST_F(MainFormTest, WithoutAStrategyGameAChosenSideOrALoadedSaveBringsBackTheTitle) {
+  MainFormHooks.CreateSlgMode = nullptr;
+  Start();
+  for (int state : {tsSideChosen, tsStrategy}) {
+    form->RootMode->State = state;
+    form->HeadChoice = 1;
+    form->TopState();
+    EXPECT_EQ(form->RootMode->State, tsTitle) << state;
+    EXPECT_EQ(form->CurrentMode, form->RootMode) << state;
+  }
+  // A strategy mode that cannot be made counts the same.
+  MainFormHooks.CreateSlgMode = [](TMode*) -> TSLGMode* { return nullptr; };
+  form->RootMode->State = tsStrategy;
+  form->TopState();
+  EXPECT_EQ(form->RootMode->State, tsTitle);
+}
