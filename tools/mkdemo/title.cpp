@@ -246,5 +246,5 @@ DEMO_ASSET(side_selection) {
 
 DEMO_ASSET(opening) {
   out.Picture(demo::Graph2, "pic00030.jpg", HarbourAtNight());
-  out.Picture(demo::Graph, "std02001.jpg", Admiral(), demo::WithMask);
+  out.Picture(demo::Graph, "std07001.jpg", Admiral(), demo::WithMask);
 }
