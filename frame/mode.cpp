@@ -88,7 +88,6 @@ void TMode::Release() {
   if (auto* owner = OwnerMode) {
     auto& list = owner->owned_;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    OwnerMode = nullptr;
   }
   if (Form) {
     Form->ModeReleased(this);

@@ -36,6 +36,7 @@ void TModeForm::ModeDestroyed(TMode* m) {
   live_.erase(std::remove(live_.begin(), live_.end(), m), live_.end());
   released_.erase(std::remove(released_.begin(), released_.end(), m), released_.end());
   for (TMode* other : live_) {
+    if (other->OwnerMode == m) other->OwnerMode = nullptr;  // a closed child still waiting to be freed
     if (other->Overlay == m) other->Overlay = nullptr;
     if (other->PrevMode == m) other->PrevMode = m->PrevMode;
   }
@@ -57,9 +58,10 @@ void TModeForm::SpriteDestroyed(TModeSprite* s) {
 }
 
 void TModeForm::FreeReleasedModes() {
+  // In the order they closed: a child that closed before its owner goes first.
   while (!released_.empty()) {
-    TMode* m = released_.back();
-    released_.pop_back();
+    TMode* m = released_.front();
+    released_.erase(released_.begin());
     TMode::Free(m);
   }
 }

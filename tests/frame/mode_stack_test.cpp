@@ -423,3 +423,38 @@ TEST_F(FrameTest, SetSpriteBitmapKeepsTheNormalPictureAndMinusOneKeepsThePositio
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrameTest, ClosedModesKeepTheirOwnerUntilTheyAreFreedInTheOrderTheyClosed) {
+  auto* owner = new LogMode(form->RootMode, &log, "owner");
+  auto* child = new LogMode(owner, &log, "child");
+  std::vector<std::string> freed;
+  TMode* ownerSeen = nullptr;
+  child->onDestroy = [&](LogMode& m) {
+    freed.push_back("child");
+    ownerSeen = m.OwnerMode;
+  };
+  owner->onDestroy = [&](LogMode&) { freed.push_back("owner"); };
+  child->Release();
+  EXPECT_EQ(child->OwnerMode, owner);
+  EXPECT_TRUE(owner->OwnedModes().empty());
+  owner->Release();
+  form->FreeReleasedModes();
+  EXPECT_EQ(freed, (std::vector<std::string>{"child", "owner"}));
+  EXPECT_EQ(ownerSeen, owner);
+  EXPECT_EQ(form->CurrentMode, form->RootMode);
+}
+
+TEST_F(FrameTest, FreeingAnOwnerForgetsItInAClosedChildStillWaiting) {
+  auto* owner = new LogMode(form->RootMode, &log, "owner");
+  auto* child = new LogMode(owner, &log, "child");
+  TMode* ownerSeen = owner;
+  child->onDestroy = [&](LogMode& m) { ownerSeen = m.OwnerMode; };
+  child->Release();
+  TMode::Free(owner);
+  form->FreeReleasedModes();
+  EXPECT_EQ(ownerSeen, nullptr);
+}
+
+}  // namespace
