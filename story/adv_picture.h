@@ -9,6 +9,12 @@
 //   - WorkBitmap: the incoming picture of a cross-fade, current after it.
 // Every background command first gives the sprite its own picture back (with what it showed), so
 // that the entry it is about to load is never the one on screen.
+//
+// For script authors: DRAWFADEBG's and DRAWFADESS's cross-fade (mode other than "0") and CROSSFADEBG
+// blend into the background as it stands and do not make it visible; after a hand-back the
+// background is hidden, so the first transition of a cue should be a fade (mode "0") or DRAWTRANSBG.
+// Slot arguments name SceneSprites 0 (background), 1-3 (standing pictures), 19 (message frame) and
+// 20-23 (its buttons); any other slot finishes the command with a DebugLog line.
 #include <cstdint>
 #include <optional>
 #include <string>
