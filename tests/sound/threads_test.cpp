@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/audio.h"
+#include "platform/clock.h"
 #include "sound/ddsd.h"
 #include "sound/ogg_player.h"
 #include "sound_fixtures.h"
@@ -29,6 +30,9 @@ TEST(SoundThreads, FeederDecodesWhileTheMainThreadOpensStopsAndSeeks) {
       int state = voice.ReportedPlayState();
       (void)state;
       mixes.fetch_add(1);
+      // The real notify thread waits for the device between halves; a feeder that never pauses
+      // can starve the main thread of the (unfair) locks for minutes on a loaded machine.
+      platform::SleepMs(1);
     }
   });
   for (int i = 0; i < 150; ++i) {
@@ -62,7 +66,10 @@ TEST(SoundThreads, DeviceNotifyThreadAndMainThreadTogether) {
     std::atomic<bool> done{false};
     std::thread device([&] {
       std::vector<uint8_t> out(4096);
-      while (!done.load()) platform::RenderAudio(out.data(), out.size());
+      while (!done.load()) {
+        platform::RenderAudio(out.data(), out.size());
+        platform::SleepMs(1);  // a device asks for the next buffer only after playing this one
+      }
     });
     for (int i = 0; i < 60; ++i) {
       player.OpenStream(0, Stream(music));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 #include "frame/storage.h"
@@ -369,6 +370,41 @@ DemoAsset::DemoAsset(const char* topic, AssetMaker make) { Registry().push_back(
 std::vector<RegisteredAsset>& Registry() {
   static std::vector<RegisteredAsset> assets;
   return assets;
+}
+
+std::vector<uint8_t> SynthWave(double seconds, const std::function<double(double)>& f) {
+  const int frames = static_cast<int>(seconds * SynthRate);
+  const uint32_t dataBytes = static_cast<uint32_t>(frames) * 4;
+  std::vector<uint8_t> w;
+  auto put = [&w](uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) w.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  auto tag = [&w](const char* t) {
+    for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(t[i]));
+  };
+  tag("RIFF");
+  put(36 + dataBytes, 4);
+  tag("WAVE");
+  tag("fmt ");
+  put(16, 4);
+  put(1, 2);
+  put(2, 2);
+  put(SynthRate, 4);
+  put(SynthRate * 4, 4);
+  put(4, 2);
+  put(16, 2);
+  tag("data");
+  put(dataBytes, 4);
+  for (int i = 0; i < frames; ++i) {
+    const double t = static_cast<double>(i) / SynthRate;
+    // A few milliseconds of fade at both ends keep the edges from clicking.
+    const double edge = std::min({1.0, t / 0.003, (seconds - t) / 0.005});
+    const double v = std::clamp(f(t) * edge, -1.0, 1.0);
+    const auto s = static_cast<uint16_t>(static_cast<int16_t>(std::lround(v * 30000)));
+    put(s, 2);
+    put(s, 2);
+  }
+  return w;
 }
 
 }  // namespace demo

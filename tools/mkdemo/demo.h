@@ -41,6 +41,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,14 @@ std::string WithCrLf(const std::string& text);
 // Converts UTF-8 text to CP932 with CR LF; throws std::runtime_error naming the line of a character
 // CP932 cannot hold. A leading byte-order mark is dropped.
 std::string ToCp932Text(const std::string& utf8, const std::string& what);
+
+// A RIFF WAVE file, 44100 Hz stereo 16-bit PCM, of the mono signal f(t) in -1..1 over the given
+// seconds; a few milliseconds of fade at both ends keep the edges from clicking.
+std::vector<uint8_t> SynthWave(double seconds, const std::function<double(double)>& f);
+constexpr int SynthRate = 44100;
+
+// The evening hill under a low sun: story background 1, and the gallery's thumbnail of it.
+Canvas EveningHill();
 
 using AssetMaker = void (*)(Output&);
 struct DemoAsset {
