@@ -100,8 +100,9 @@ class SdlBackend : public Backend {
   }
 
   void WaitEvent(uint32_t timeoutMs) override {
-    SDL_Event se;
-    if (SDL_WaitEventTimeout(&se, static_cast<int>(timeoutMs))) SDL_PushEvent(&se);
+    // Waits without taking the event: taking it and pushing it back would put it behind the
+    // events queued with it (a press after its own release, and the click is lost).
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(timeoutMs));
   }
 
   void Present(const uint8_t* bgra, int w, int h, int strideBytes, int offsetX, int offsetY) override {
