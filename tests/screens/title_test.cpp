@@ -140,6 +140,13 @@ TEST_F(TitleTest, EveryBlendStepMovesTheLogoFurtherTowardTheNextPicture) {
   EXPECT_EQ(t->State, 13);
 }
 
+// A test name from a case's words.
+std::string CaseName(std::string n) {
+  for (char& ch : n)
+    if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return n;
+}
+
 struct EscCase {
   int state;
   int after;
@@ -167,7 +174,8 @@ TEST_P(TitleEscape, SkipsOnlyFromTheWaits) {
 
 INSTANTIATE_TEST_SUITE_P(Table, TitleEscape,
                          ::testing::Values(EscCase{11, 4}, EscCase{3, 4}, EscCase{12, 12}, EscCase{13, 13}, EscCase{20, 20}, EscCase{2, 2},
-                                           EscCase{-1, -1}));
+                                           EscCase{-1, -1}),
+                         [](const ::testing::TestParamInfo<EscCase>& i) { return i.param.state < 0 ? std::string("child_running") : "state_" + std::to_string(i.param.state); });
 
 TEST_F(TitleTest, EscapeDuringTheFirstWaitGoesStraightToTheMenuWithoutTheOpening) {
   TTitleMode* t = Open();
@@ -294,7 +302,8 @@ TEST_P(TitleButtons, NewGameAndExitCloseTheTitleWithTheRootsResult) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TitleButtons,
-                         ::testing::Values(ButtonCase{"new game", 1, rrNewGame, "SE102 BGM0 "}, ButtonCase{"exit", 5, rrQuit, "BGM0 "}));
+                         ::testing::Values(ButtonCase{"new game", 1, rrNewGame, "SE102 BGM0 "}, ButtonCase{"exit", 5, rrQuit, "BGM0 "}),
+                         [](const ::testing::TestParamInfo<ButtonCase>& i) { return CaseName(i.param.name); });
 
 struct ResultCase {
   const char* name;
@@ -334,7 +343,8 @@ INSTANTIATE_TEST_SUITE_P(Table, TitleResults,
                                            ResultCase{"save picked", 20, 2, 99, rrLoadGame, ""},
                                            ResultCase{"loaded nothing", 20, 0, 2, -1, ""},
                                            ResultCase{"story ended", dkStory, 0, 4, -1, ""},
-                                           ResultCase{"other value", 7, 0, -1, -1, ""}));
+                                           ResultCase{"other value", 7, 0, -1, -1, ""}),
+                         [](const ::testing::TestParamInfo<ResultCase>& i) { return CaseName(i.param.name); });
 
 }  // namespace
 }  // namespace screens_test
