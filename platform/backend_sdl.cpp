@@ -41,7 +41,10 @@ uint16_t VirtualKey(SDL_Keycode k) {
 
 class SdlBackend : public Backend {
  public:
-  ~SdlBackend() override { CloseWindow(); }
+  // The program closes its window before it returns. A window still open here means the process is
+  // ending through exit() (Xlib calls it when the display goes away): SDL calls on the dead display
+  // would never return, and the system frees everything anyway.
+  ~SdlBackend() override = default;
 
   bool OpenWindow(const std::string& titleCp932, int width, int height) override {
     if (window_) return true;
