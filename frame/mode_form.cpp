@@ -92,6 +92,8 @@ TModeSprite* TModeForm::SpriteAtMouse() const {
 }
 
 void TModeForm::UpdateHover() {
+  hoverTestX_ = MouseX;
+  hoverTestY_ = MouseY;
   TModeSprite* hit = SpriteAtMouse();
   if (hit && hit->Y == 32) hit->SetY(33);
   TModeSprite* previous = HoverSprite;
@@ -129,6 +131,9 @@ void TModeForm::RouteMouseMove(ShiftState Shift, int X, int Y) {
 void TModeForm::RouteMouseDown(MouseButton Button, ShiftState Shift, int X, int Y) {
   DownX = X;
   DownY = Y;
+  // Frames are paced, so a move and the press that follows it can fall between two hover tests:
+  // the press must act on the sprite under the pointer, not on the one hovered a frame ago.
+  if (MouseX != hoverTestX_ || MouseY != hoverTestY_) UpdateHover();
   // Every press decides anew which sprite a click must end on.
   PressedSprite = InputEnabled ? HoverSprite : nullptr;
   if (InputEnabled && HoverSprite && Button == MouseButton::Left) {

@@ -77,4 +77,6 @@ class TModeForm : public TObject, public platform::LoopClient {
   std::vector<TMode*> live_;
   std::vector<TMode*> released_;
   TModeSprite* hoverCandidate_ = nullptr;
+  // Where the last hover test looked: a press elsewhere tests again first (see RouteMouseDown).
+  int hoverTestX_ = -1, hoverTestY_ = -1;
 };

@@ -229,6 +229,20 @@ TEST_F(FrameTest, AClickHandlerThatPushesAModeGivesTheNewModeAClickWithNoSprite)
   EXPECT_EQ(log, (std::vector<std::string>{"map:mode.down", "dialog:mode.click(none)", "dialog:mode.up"}));
 }
 
+TEST_F(FrameTest, APressRightAfterAMoveActsOnTheSpriteNowUnderThePointer) {
+  // Frames are paced: the move onto the button and the click can come before the next hover test.
+  auto* mode = new LogMode(form->RootMode, &log);
+  TModeSprite* s = mode->NewSprite(AddSolid(mode, 20, 20, 0xFF), 10, 10, 1, 255, false, true);
+  int clicks = 0;
+  s->OnClick = [&](TModeSprite*) { ++clicks; };
+  Hover(300, 300);
+  form->RouteMouseMove(0, 15, 15);
+  form->RouteMouseDown(MB::Left, 0, 15, 15);
+  form->RouteMouseUp(MB::Left, 0, 15, 15);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(form->HoverSprite, s);
+}
+
 TEST_F(FrameTest, APressOnEmptySpaceForgetsTheSpritePressedBefore) {
   auto* mode = new LogMode(form->RootMode, &log);
   TModeSprite* s = mode->NewSprite(AddSolid(mode, 20, 20, 0xFF), 10, 10, 1, 255, false, true);
