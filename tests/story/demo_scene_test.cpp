@@ -21,43 +21,11 @@
 #include "story/adv.h"
 #include "story/story_globals.h"
 #include "tests/frame/work_folder.h"
+#include "tests/story/story_owner.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Starts the story mode as the strategy mode does at a new game, and records its results.
-class TSceneOwner : public TMode {
- public:
-  explicit TSceneOwner(TMode* root) : TMode(root) {
-    Name = "SlgMode";
-    State = 0;
-  }
-  TAdvMode* StoryMode = nullptr;
-  std::vector<int32_t> Results;
-  void Update(TObject* Sender, int LagCount) override {
-    TMode::Update(Sender, LagCount);
-    if (State == 0) {
-      ScriptVars[1002] = -1;
-      ScriptFileName = "mainscr.txt";
-      SerifFileName = "mainkvb.txt";
-      StoryMode = new TAdvMode(this);
-      StoryMode->LinkPointer(&StoryMode);
-      // Flow commands of a module not built yet stand in with their effect on the story mode.
-      TAdvMode* adv = StoryMode;
-      if (!adv->Script->FindCommand("RETURN2TITLE"))
-        adv->RegisterCommand("RETURN2TITLE", [adv](TXcriptOperation& op, const TXcriptLine&) {
-          adv->HandBack();
-          op.Finish();
-        });
-      return;
-    }
-    if (Result != -1) {
-      Results.push_back(Result);
-      Result = -1;
-    }
-  }
-};
 
 TEST(DemoScene, NewGameSceneFromItsFirstLineToItsHandBack) {
   const fs::path game = fs::path(VORTAN_BUILD_DIR) / "game";
@@ -85,7 +53,7 @@ TEST(DemoScene, NewGameSceneFromItsFirstLineToItsHandBack) {
     GameSettings[4] = 5;  // one character a frame
     GameSettings[6] = 1;  // screen effects on
     form.RootMode->State = 0;  // the root state machine rests: the stand-in is pushed by hand
-    auto* owner = new TSceneOwner(form.RootMode);
+    auto* owner = new TStoryOwner(form.RootMode, "SlgMode", "mainscr.txt", "mainkvb.txt", "");
     platform::IdleLoop loop(form);
 
     int clicks = 0;
