@@ -20,34 +20,30 @@ class TMode;
 class TModeSprite;
 class TButtonSprite;
 class TABitmap;
-struct TFont;
 
 // A result: kind in bits 16-23, sub-code in bits 8-15, choice (the closing button's Id) in bits 0-7.
 // Kinds and sub-codes are kept already shifted into place, so result = kind + sub-code + choice.
-enum : int32_t {
-  dkInfo = 0x10000,         // TInfoDlgMode, the start-of-turn report box
-  dkConfirm = 0x20000,      // TConfirmDlgMode, the message box
-  dkCombat = 0x40000,       // TCombatDlgMode, the battle screen
-  dkBuild = 0x50000,        // TBuildDlgMode, facility upgrade
-  dkProduct = 0x60000,      // TProductDlgMode, production
-  dkDevelop = 0x70000,      // TDevelopDlgMode, arms development
-  dkCustom = 0x90000,       // TCustomDlgMode, arms conversion
-  dkSelectButai = 0x100000, // TSelectButaiDlgMode, unit selection for a battle
-};
+inline constexpr int32_t dkInfo = 0x10000;         // TInfoDlgMode, the start-of-turn report box
+inline constexpr int32_t dkConfirm = 0x20000;      // TConfirmDlgMode, the message box
+inline constexpr int32_t dkCombat = 0x40000;       // TCombatDlgMode, the battle screen
+inline constexpr int32_t dkBuild = 0x50000;        // TBuildDlgMode, facility upgrade
+inline constexpr int32_t dkProduct = 0x60000;      // TProductDlgMode, production
+inline constexpr int32_t dkDevelop = 0x70000;      // TDevelopDlgMode, arms development
+inline constexpr int32_t dkCustom = 0x90000;       // TCustomDlgMode, arms conversion
+inline constexpr int32_t dkSelectButai = 0x100000; // TSelectButaiDlgMode, unit selection for a battle
 // dkStory ($400000) is the story mode's own (story/adv.h).
 
 // Sub-codes, already shifted into bits 8-15.
-enum : int32_t {
-  subInfoReport = 0x1000,     // the report box, always
-  subSurrenderNews = 0x0100,  // message boxes the strategy mode opens:
-  subGameOver = 0x1000,
-  subDefendNotice = 0x1100,
-  subAttackNotice = 0x1200,
-  subClashNotice = 0x1300,
-  subCancelNotice = 0x1400,
-  subInfoMessages = 0x2100,
-  subStoryMessages = 0xFF00,
-};
+inline constexpr int32_t subInfoReport = 0x1000;  // the report box, always
+// The message boxes the strategy mode opens.
+inline constexpr int32_t subSurrenderNews = 0x0100;
+inline constexpr int32_t subGameOver = 0x1000;
+inline constexpr int32_t subDefendNotice = 0x1100;
+inline constexpr int32_t subAttackNotice = 0x1200;
+inline constexpr int32_t subClashNotice = 0x1300;
+inline constexpr int32_t subCancelNotice = 0x1400;
+inline constexpr int32_t subInfoMessages = 0x2100;
+inline constexpr int32_t subStoryMessages = 0xFF00;
 
 constexpr int32_t ResultKind(int32_t r) { return r & 0xFF0000; }
 constexpr int32_t ResultSub(int32_t r) { return r & 0xFF00; }
