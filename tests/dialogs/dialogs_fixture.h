@@ -1,0 +1,115 @@
+#pragma once
+// The dialogs' tests: the main window on the headless backend with the demo archives, a plain mode
+// standing in for the strategy map as the dialogs' owner, and helpers that open a box the way the
+// strategy mode does and press its buttons and keys.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dialogs/confirm_dlg_mode.h"
+#include "dialogs/dialog_protocol.h"
+#include "dialogs/info_dlg_mode.h"
+#include "frame/button_sprite.h"
+#include "frame/compositor.h"
+#include "frame/image_list.h"
+#include "tests/screens/screens_fixture.h"
+
+namespace dialogs_test {
+
+using screens_test::ScreensTest;
+
+// The owner: a white screen that records every result written into it.
+class OwnerMode : public TMode {
+ public:
+  explicit OwnerMode(TMode* root) : TMode(root) {
+    Name = "SlgMode";
+    State = 99;  // not waiting for a child
+    Background = AddBitmapSprite(new TModeSprite, Images->GetItem(Images->AddBitmap(WhitePicture())), 0, 0, 0, 255, false, true);
+  }
+  std::vector<int32_t> Results;
+  TModeSprite* Background = nullptr;
+  void Update(TObject* Sender, int LagCount) override {
+    TMode::Update(Sender, LagCount);
+    // A child that closed left its result: the owner takes it and rests again.
+    if (State == -1 && Result != -1) {
+      Results.push_back(Result);
+      State = 99;
+    }
+  }
+
+ private:
+  static std::unique_ptr<TABitmap> WhitePicture() {
+    auto p = std::make_unique<TABitmap>(800, 600);
+    p->Fill(0xFFFFFF, 0);
+    return p;
+  }
+};
+
+// A box whose end the test can see.
+template <class Box>
+class WatchedBox : public Box {
+ public:
+  WatchedBox(TMode* owner, bool* gone) : Box(owner), gone_(gone) {}
+  ~WatchedBox() override { *gone_ = true; }
+
+ private:
+  bool* gone_;
+};
+
+class DialogsTest : public ScreensTest {
+ protected:
+  void SetUp() override {
+    ScreensTest::SetUp();
+    MessageList.Clear();
+    DialogHooks = {};
+    owner = new OwnerMode(form->RootMode);
+    Frame();
+  }
+  void TearDown() override {
+    MessageList.Clear();
+    DialogHooks = {};
+    ScreensTest::TearDown();
+  }
+
+  void SetLines(const std::vector<std::string>& lines) {
+    MessageList.Clear();
+    for (const auto& l : lines) MessageList.Add(l);
+  }
+  // Opens a box as the strategy mode does: create, set the fields, show it over the owner, wait.
+  template <class Box>
+  Box* Open(int32_t kind, int32_t sub, bool multiPage = false) {
+    auto* box = new WatchedBox<Box>(owner, &boxGone);
+    box->ResultBase = kind;
+    box->SubCode = sub;
+    if constexpr (std::is_same_v<Box, TConfirmDlgMode>) box->MultiPage = multiPage ? 1 : 0;
+    owner->ShowOver(box);
+    return box;
+  }
+  void Key(uint16_t vk) {
+    platform::Event e;
+    e.kind = platform::EventKind::KeyDown;
+    e.key = vk;
+    static_cast<platform::LoopClient&>(*form).HandleEvent(e);
+    e.kind = platform::EventKind::KeyUp;
+    static_cast<platform::LoopClient&>(*form).HandleEvent(e);
+  }
+  void ClickOn(const TModeSprite* s) {
+    const int x = s->X + s->Image->Width() / 2, y = s->Y + s->Image->Height() / 2;
+    Hover(x, y);
+    platform::Event e;
+    e.kind = platform::EventKind::MouseDown;
+    e.x = x;
+    e.y = y;
+    static_cast<platform::LoopClient&>(*form).HandleEvent(e);
+    e.kind = platform::EventKind::MouseUp;
+    static_cast<platform::LoopClient&>(*form).HandleEvent(e);
+  }
+  void CapsLock(bool on) { backend->keyToggled[platform::VK_CAPITAL] = on; }
+  int Clicks() const { return static_cast<int>(std::count(sounds.begin(), sounds.end(), "SE102")); }
+
+  OwnerMode* owner = nullptr;
+  bool boxGone = false;
+};
+
+}  // namespace dialogs_test
