@@ -18,7 +18,7 @@ void Fill(TABitmap& bmp, int x, int y, TColor brush) { FloodFillSurface(bmp, x, 
 // the areas that exist by the same test.
 template <class Test, class Colour>
 void FillLand(TABitmap& bmp, const std::vector<TAreaPaint>& areas, Test test, Colour colour) {
-  for (size_t i = FirstLandArea; i < areas.size(); ++i) {
+  for (size_t i = MapFirstLandArea; i < areas.size(); ++i) {
     if (test(areas[i])) Fill(bmp, areas[i].MapX, areas[i].MapY, colour(areas[i]));
   }
   for (const TSecondRegion& r : SecondRegions) {
@@ -60,7 +60,7 @@ void PaintPolitical(TABitmap& map, const TABitmap& templ, const TABitmap& tile01
   InvertColours(work);
   BlitAnd(work, map);
   if (port.IsValid()) {
-    for (size_t i = FirstLandArea; i < areas.size(); ++i) {
+    for (size_t i = MapFirstLandArea; i < areas.size(); ++i) {
       if (areas[i].PortX != -1) DrawBitmapAt(map, areas[i].PortX, areas[i].PortY, port);
     }
   }
@@ -75,7 +75,7 @@ void PaintMini(TABitmap& mini, const std::vector<TAreaPaint>& areas, int areaInd
   if (areaIndex < 0 || areaIndex >= static_cast<int>(areas.size())) return;
   const TAreaPaint& shown = areas[areaIndex];
   const TColor c = shown.OwnerColour, d = DimColour(c);
-  for (int i = FirstLandArea; i < static_cast<int>(areas.size()); ++i) {
+  for (int i = MapFirstLandArea; i < static_cast<int>(areas.size()); ++i) {
     const TAreaPaint& a = areas[i];
     if (i == areaIndex) {
       FloodFillSurface(mini, a.MiniX, a.MiniY, AreaSurface, c);

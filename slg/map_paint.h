@@ -25,7 +25,7 @@ struct TAreaPaint {
 
 // The exact colour of every area's surface on the templates.
 inline constexpr TColor AreaSurface = 0x010101;
-inline constexpr int FirstLandArea = 20;
+inline constexpr int MapFirstLandArea = 20;  // areas 0..19 are sea zones, never coloured
 // Areas whose map has a second region that the fill from their map point does not reach, with the
 // seeds of that region on the map and on the mini map.
 struct TSecondRegion {

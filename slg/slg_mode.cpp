@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "dialogs/confirm_dlg_mode.h"
+#include "dialogs/info_dlg_mode.h"
 #include "frame/abitmap.h"
 #include "frame/button_sprite.h"
 #include "frame/compositor.h"
@@ -20,7 +22,6 @@
 #include "story/story_globals.h"
 
 TSlgChildren SlgChildren;
-TStringList MessageList;
 
 namespace {
 
@@ -48,6 +49,19 @@ void InstallStrategyMode() {
   MainFormHooks.ProcessBattleQueue = [](TSLGMode* slg) { slg->ProcessBattleQueue(); };
   SetSlgGameOver = [](TMode& mode) {
     if (auto* slg = dynamic_cast<TSLGMode*>(&mode)) slg->GameOver = true;
+  };
+  SlgChildren.CreateInfoBox = [](TSLGMode& slg) -> TMode* {
+    auto* box = new TInfoDlgMode(&slg);
+    box->ResultBase = dkInfo;
+    box->SubCode = subInfoReport;
+    return box;
+  };
+  SlgChildren.CreateMessageBox = [](TSLGMode& slg, int32_t sub, bool multiPage) -> TMode* {
+    auto* box = new TConfirmDlgMode(&slg);
+    box->ResultBase = dkConfirm;
+    box->SubCode = sub;
+    box->MultiPage = multiPage ? 1 : 0;
+    return box;
   };
 }
 
@@ -310,13 +324,13 @@ void TSLGMode::DispatchResult() {
     case dkStory:
       StoryReturned();
       break;
-    case dkGameMenu:
+    case GameMenuResultKind:
       UiState = SavedUiState;
-      switch (ResultChoice(r)) {
-        case gmSave: OpenSave(); break;
-        case gmLoad: OpenLoad(); break;
-        case gmConfig: OpenConfig(); break;
-        case gmToTitle: UiState = usLeave; break;
+      switch (static_cast<TGameMenuItem>(ResultChoice(r))) {
+        case TGameMenuItem::Save: OpenSave(); break;
+        case TGameMenuItem::Load: OpenLoad(); break;
+        case TGameMenuItem::Config: OpenConfig(); break;
+        case TGameMenuItem::ToTitle: UiState = usLeave; break;
         default: break;
       }
       break;

@@ -39,7 +39,7 @@ struct TSlgChildren {
   std::function<TMode*(TSLGMode& slg)> CreateInfoBox;
   // A confirmation box over MessageList: dkConfirm + sub + choice; multiPage shows a line a page.
   std::function<TMode*(TSLGMode& slg, int32_t sub, bool multiPage)> CreateMessageBox;
-  // The game menu: dkGameMenu + item.
+  // The game menu: GameMenuResultKind + item.
   std::function<TMode*(TSLGMode& slg)> CreateGameMenu;
   // Reads the save file named by LoadFileName into the running world; false (the world unchanged,
   // error set) when the file is not a sound save.

@@ -14,8 +14,11 @@ bool TSLGMode::PlayerCapitalPoint(int&, int&) const { return false; }
 int TSLGMode::PlayerCapitalArea() const { return -1; }
 void TSLGMode::PlayerResources(int& money, int& development, int& industry) const { money = development = industry = 0; }
 bool TSLGMode::LoadGame(std::string& error) {
-  error = "no save loader";
-  return false;
+  if (!SlgChildren.LoadSavedGame) {
+    error = "no save loader";
+    return false;
+  }
+  return SlgChildren.LoadSavedGame(*this, error);
 }
 int TSLGMode::CurrentAreaNumber() const { return -1; }
 int TSLGMode::CurrentInstSlot() const { return 0; }

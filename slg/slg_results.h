@@ -1,49 +1,25 @@
 #pragma once
-// What the strategy mode and the modes it opens agree on: the result codes its children write into
-// its Result (kind in bits 16-23, sub-code in bits 8-15, the player's choice in bits 0-7), the
-// sub-codes of its boxes, the story cues of ScriptVars[1002], the phases of a turn and the states of
-// its per-frame machine. Sub-codes are kept already shifted into bits 8-15, so that an opener stores
-// them in a dialog's SubCode as they are and the dialog adds them to its ResultBase.
+// What the strategy mode and the modes it opens agree on, besides the dialog protocol: the game
+// menu's and the save screens' results, the story cues of ScriptVars[1002], the phases of a turn,
+// the states of its per-frame machine and the ScriptVars elements the driver keeps.
 #include <cstdint>
 
+#include "dialogs/dialog_protocol.h"
 #include "frame/main_form.h"  // mrStrategyEnded, mrClosed
-#include "frame/string_list.h"
 #include "story/adv.h"        // dkStory
 
-// Result kinds (a dialog's ResultBase).
-inline constexpr int32_t dkInfo = 0x10000;
-inline constexpr int32_t dkConfirm = 0x20000;
-inline constexpr int32_t dkCombat = 0x40000;
-inline constexpr int32_t dkBuild = 0x50000;
-inline constexpr int32_t dkProduct = 0x60000;
-inline constexpr int32_t dkDevelop = 0x70000;
-inline constexpr int32_t dkCustom = 0x90000;
-inline constexpr int32_t dkSelectButai = 0x100000;
+// The dialogs' result kinds (dkInfo .. dkSelectButai), their shifted sub-codes, the extractors and
+// MessageList come from the dialog protocol; the story mode's dkStory from the story mode.
 static_assert(dkStory == 0x400000);
-inline constexpr int32_t dkGameMenu = 0x800000;  // + the menu item
-
-// Game menu items (the low byte of a dkGameMenu result).
-enum : int32_t { gmSave = 1, gmLoad = 2, gmConfig = 3, gmResume = 4, gmToTitle = 5 };
+// The game menu's result: its kind ($800000, the menu's dkGameMenu) + the item in the low byte.
+inline constexpr int32_t GameMenuResultKind = 0x800000;
+enum class TGameMenuItem : int32_t { Save = 1, Load = 2, Config = 3, Resume = 4, ToTitle = 5 };
 
 // Plain results (kind 0).
 inline constexpr int32_t mrGameLoaded = 20;  // the save/load screen picked a save to load
 static_assert(mrClosed == 21 && mrStrategyEnded == 10);
 
-// Sub-codes, shifted into bits 8-15.
-inline constexpr int32_t subInfoReport = 0x1000;     // the start-of-turn report box
-inline constexpr int32_t subSurrenderNews = 0x0100;  // "...は降伏しました。" lines after the Move phase
-inline constexpr int32_t subGameOver = 0x1000;       // the end-of-game line; closing it leaves
-inline constexpr int32_t subDefendNotice = 0x1100;   // the battle announcements of the battle queue
-inline constexpr int32_t subAttackNotice = 0x1200;
-inline constexpr int32_t subClashNotice = 0x1300;
-inline constexpr int32_t subCancelNotice = 0x1400;
-inline constexpr int32_t subInfoMessages = 0x2100;   // the turn start's news after the report box
-inline constexpr int32_t subStoryMessages = 0xFF00;  // news lines a story scene left
-
 constexpr int32_t MakeResult(int32_t kind, int32_t sub, int32_t choice) { return kind + sub + choice; }
-constexpr int32_t ResultKind(int32_t r) { return r & 0xFF0000; }
-constexpr int32_t ResultSub(int32_t r) { return r & 0x00FF00; }
-constexpr int32_t ResultChoice(int32_t r) { return r & 0x0000FF; }
 
 // Story cues (ScriptVars[1002]).
 enum : int32_t {
@@ -101,7 +77,3 @@ enum : int {
   svHold = 1007,
   svLiveCamps = 1008,
 };
-
-// The news lines the report and confirmation boxes show; the strategy mode fills and owns them for
-// its lifetime (cleared when it is made and freed), the boxes clear them when they close.
-extern TStringList MessageList;
