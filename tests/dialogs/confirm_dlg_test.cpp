@@ -4,10 +4,7 @@
 
 #include "dialogs_fixture.h"
 #include "frame/text.h"
-#include "platform/picture.h"
 
-#include <cstdio>
-#include <cstdlib>
 
 namespace dialogs_test {
 namespace {
@@ -205,14 +202,7 @@ TEST_F(ConfirmDlgTest, TheBoxDrawsDimmedOverItsOwnerAndLeavesItCleanWhenGone) {
   EXPECT_LE(screens_test::ColourDistance(dimmed, 0x808080), 4) << std::hex << dimmed;
   const int px = 140 + 200, py = 380 + 70;
   EXPECT_EQ(backend->PixelAt(px, py), PicturePixel(*box->Panel->Image, 200, 70));
-  if (const char* shot = std::getenv("VORTAN_DIALOG_SHOT")) {
-    std::vector<uint8_t> png;
-    ASSERT_TRUE(platform::EncodePng(backend->frame.data(), backend->frameW, backend->frameH, backend->frameW * 4, png));
-    FILE* f = std::fopen(shot, "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(png.data(), 1, png.size(), f);
-    std::fclose(f);
-  }
+  WriteShotIfAsked("confirm_box");
   ClickOn(box->OKButton);
   Frame();
   Frame();

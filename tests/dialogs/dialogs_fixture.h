@@ -4,6 +4,8 @@
 // strategy mode does and press its buttons and keys.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "frame/button_sprite.h"
 #include "frame/compositor.h"
 #include "frame/image_list.h"
+#include "platform/picture.h"
 #include "tests/screens/screens_fixture.h"
 
 namespace dialogs_test {
@@ -106,6 +109,19 @@ class DialogsTest : public ScreensTest {
     static_cast<platform::LoopClient&>(*form).HandleEvent(e);
   }
   void CapsLock(bool on) { backend->keyToggled[platform::VK_CAPITAL] = on; }
+  // With VORTAN_DIALOG_SHOTS naming a folder, the last presented frame goes there as name.png (to
+  // look at a box as the player sees it).
+  void WriteShotIfAsked(const std::string& name) {
+    const char* folder = std::getenv("VORTAN_DIALOG_SHOTS");
+    if (!folder) return;
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(platform::EncodePng(backend->frame.data(), backend->frameW, backend->frameH, backend->frameW * 4, png));
+    const std::string path = std::string(folder) + "/" + name + ".png";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << path;
+    std::fwrite(png.data(), 1, png.size(), f);
+    std::fclose(f);
+  }
   int Clicks() const { return static_cast<int>(std::count(sounds.begin(), sounds.end(), "SE102")); }
 
   OwnerMode* owner = nullptr;

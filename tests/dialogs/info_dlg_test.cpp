@@ -55,6 +55,8 @@ TEST_F(InfoDlgTest, BuildsDimmerPanelAndOKAndPointsAtOK) {
   EXPECT_EQ(backend->pointerY, box->OKButton->Y + box->OKButton->Image->Height() / 2);
   // All eight lines fit one page: the list is drawn out.
   EXPECT_TRUE(MessageList.Empty());
+  Frame();
+  WriteShotIfAsked("report_box");
 }
 
 TEST_F(InfoDlgTest, OKGivesTheReportResultForEveryCampAndCloses) {
