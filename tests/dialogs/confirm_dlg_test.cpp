@@ -123,6 +123,10 @@ TEST_F(ConfirmDlgTest, CapsLockShowsOneLinePerUpdateAndClosesInUpdateNPlusOne) {
     while (!boxGone && updates < 10) {
       Frame();
       ++updates;
+      // Each update shows a page; the press that closes comes in the update that frees the box.
+      if (!boxGone) {
+        EXPECT_EQ(owner->Result, -1) << "update " << updates;
+      }
     }
     EXPECT_EQ(updates, n + 1);
     EXPECT_EQ(Clicks(), n);
