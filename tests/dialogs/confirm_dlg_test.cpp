@@ -57,6 +57,7 @@ TEST_F(ConfirmDlgTest, BuildsPanelAndOKAndPointsAtOK) {
   EXPECT_EQ(box->OKButton->X, 140 + 123);
   EXPECT_EQ(box->OKButton->Y, 380 + 48);
   EXPECT_EQ(box->OKButton->Z, 101);
+  ExpectButtonInsidePanel(box->Panel, box->OKButton);
   EXPECT_EQ(box->OKButton->ColourKey, 0);
   EXPECT_EQ(backend->pointerX, 140 + 123 + 32);
   EXPECT_EQ(backend->pointerY, 380 + 48 + box->OKButton->Image->Height() / 2);

@@ -122,6 +122,15 @@ class DialogsTest : public ScreensTest {
     std::fwrite(png.data(), 1, png.size(), f);
     std::fclose(f);
   }
+  // The demo pictures were found and the OK button sits inside its panel.
+  static void ExpectButtonInsidePanel(const TModeSprite* panel, const TModeSprite* ok) {
+    ASSERT_GT(panel->Image->Width(), 0);
+    ASSERT_GT(ok->Image->Width(), 0);
+    EXPECT_GE(ok->X, panel->X);
+    EXPECT_GE(ok->Y, panel->Y);
+    EXPECT_LE(ok->X + ok->Image->Width(), panel->X + panel->Image->Width());
+    EXPECT_LE(ok->Y + ok->Image->Height(), panel->Y + panel->Image->Height());
+  }
   int Clicks() const { return static_cast<int>(std::count(sounds.begin(), sounds.end(), "SE102")); }
 
   OwnerMode* owner = nullptr;
