@@ -53,11 +53,14 @@ class OwnerMode : public TMode {
 template <class Box>
 class WatchedBox : public Box {
  public:
-  WatchedBox(TMode* owner, bool* gone) : Box(owner), gone_(gone) {}
-  ~WatchedBox() override { *gone_ = true; }
+  explicit WatchedBox(TMode* owner) : Box(owner) {}
+  ~WatchedBox() override {
+    if (gone_) *gone_ = true;
+  }
+  void Watch(bool* gone) { gone_ = gone; }
 
  private:
-  bool* gone_;
+  bool* gone_ = nullptr;
 };
 
 class DialogsTest : public ScreensTest {
@@ -82,11 +85,9 @@ class DialogsTest : public ScreensTest {
   // Opens a box as the strategy mode does: create, set the fields, show it over the owner, wait.
   template <class Box>
   Box* Open(int32_t kind, int32_t sub, bool multiPage = false) {
-    auto* box = new WatchedBox<Box>(owner, &boxGone);
-    box->ResultBase = kind;
-    box->SubCode = sub;
+    auto* box = OpenDialog<WatchedBox<Box>>(owner, kind, sub);
+    box->Watch(&boxGone);
     if constexpr (std::is_same_v<Box, TConfirmDlgMode>) box->MultiPage = multiPage ? 1 : 0;
-    owner->ShowOver(box);
     return box;
   }
   void Key(uint16_t vk) {
