@@ -14,9 +14,9 @@
 #include <functional>
 #include <string>
 
+#include "frame/mode.h"
 #include "frame/string_list.h"
 
-class TMode;
 class TModeSprite;
 class TButtonSprite;
 class TABitmap;
@@ -53,6 +53,17 @@ constexpr int32_t ResultChoice(int32_t r) { return r & 0xFF; }
 // box; the box empties it when it closes (a paged box takes its lines page by page). The strategy
 // mode empties it when it starts and when it ends.
 extern TStringList MessageList;
+
+// Steps 1 to 3 of opening: the dialog pushed over owner with its kind and sub-code, shown over the
+// owner. The caller sets the object it works on and then waits for its Result.
+template <class Dialog>
+Dialog* OpenDialog(TMode* owner, int32_t kind, int32_t subCode) {
+  auto* dialog = new Dialog(owner);
+  dialog->ResultBase = kind;
+  dialog->SubCode = subCode;
+  owner->ShowOver(dialog);
+  return dialog;
+}
 
 // What the dialogs ask of the game around them. Each is used only when set.
 struct TDialogHooks {

@@ -4,10 +4,7 @@
 
 #include "dialogs_fixture.h"
 #include "frame/text.h"
-#include "platform/picture.h"
 
-#include <cstdio>
-#include <cstdlib>
 
 namespace dialogs_test {
 namespace {
@@ -60,6 +57,7 @@ TEST_F(ConfirmDlgTest, BuildsPanelAndOKAndPointsAtOK) {
   EXPECT_EQ(box->OKButton->X, 140 + 123);
   EXPECT_EQ(box->OKButton->Y, 380 + 48);
   EXPECT_EQ(box->OKButton->Z, 101);
+  ExpectButtonInsidePanel(box->Panel, box->OKButton);
   EXPECT_EQ(box->OKButton->ColourKey, 0);
   EXPECT_EQ(backend->pointerX, 140 + 123 + 32);
   EXPECT_EQ(backend->pointerY, 380 + 48 + box->OKButton->Image->Height() / 2);
@@ -126,6 +124,10 @@ TEST_F(ConfirmDlgTest, CapsLockShowsOneLinePerUpdateAndClosesInUpdateNPlusOne) {
     while (!boxGone && updates < 10) {
       Frame();
       ++updates;
+      // Each update shows a page; the press that closes comes in the update that frees the box.
+      if (!boxGone) {
+        EXPECT_EQ(owner->Result, -1) << "update " << updates;
+      }
     }
     EXPECT_EQ(updates, n + 1);
     EXPECT_EQ(Clicks(), n);
@@ -205,14 +207,7 @@ TEST_F(ConfirmDlgTest, TheBoxDrawsDimmedOverItsOwnerAndLeavesItCleanWhenGone) {
   EXPECT_LE(screens_test::ColourDistance(dimmed, 0x808080), 4) << std::hex << dimmed;
   const int px = 140 + 200, py = 380 + 70;
   EXPECT_EQ(backend->PixelAt(px, py), PicturePixel(*box->Panel->Image, 200, 70));
-  if (const char* shot = std::getenv("VORTAN_DIALOG_SHOT")) {
-    std::vector<uint8_t> png;
-    ASSERT_TRUE(platform::EncodePng(backend->frame.data(), backend->frameW, backend->frameH, backend->frameW * 4, png));
-    FILE* f = std::fopen(shot, "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(png.data(), 1, png.size(), f);
-    std::fclose(f);
-  }
+  WriteShotIfAsked("confirm_box");
   ClickOn(box->OKButton);
   Frame();
   Frame();

@@ -4,6 +4,8 @@
 // strategy mode does and press its buttons and keys.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "frame/button_sprite.h"
 #include "frame/compositor.h"
 #include "frame/image_list.h"
+#include "platform/picture.h"
 #include "tests/screens/screens_fixture.h"
 
 namespace dialogs_test {
@@ -50,11 +53,14 @@ class OwnerMode : public TMode {
 template <class Box>
 class WatchedBox : public Box {
  public:
-  WatchedBox(TMode* owner, bool* gone) : Box(owner), gone_(gone) {}
-  ~WatchedBox() override { *gone_ = true; }
+  explicit WatchedBox(TMode* owner) : Box(owner) {}
+  ~WatchedBox() override {
+    if (gone_) *gone_ = true;
+  }
+  void Watch(bool* gone) { gone_ = gone; }
 
  private:
-  bool* gone_;
+  bool* gone_ = nullptr;
 };
 
 class DialogsTest : public ScreensTest {
@@ -79,11 +85,9 @@ class DialogsTest : public ScreensTest {
   // Opens a box as the strategy mode does: create, set the fields, show it over the owner, wait.
   template <class Box>
   Box* Open(int32_t kind, int32_t sub, bool multiPage = false) {
-    auto* box = new WatchedBox<Box>(owner, &boxGone);
-    box->ResultBase = kind;
-    box->SubCode = sub;
+    auto* box = OpenDialog<WatchedBox<Box>>(owner, kind, sub);
+    box->Watch(&boxGone);
     if constexpr (std::is_same_v<Box, TConfirmDlgMode>) box->MultiPage = multiPage ? 1 : 0;
-    owner->ShowOver(box);
     return box;
   }
   void Key(uint16_t vk) {
@@ -106,6 +110,28 @@ class DialogsTest : public ScreensTest {
     static_cast<platform::LoopClient&>(*form).HandleEvent(e);
   }
   void CapsLock(bool on) { backend->keyToggled[platform::VK_CAPITAL] = on; }
+  // With VORTAN_DIALOG_SHOTS naming a folder, the last presented frame goes there as name.png (to
+  // look at a box as the player sees it).
+  void WriteShotIfAsked(const std::string& name) {
+    const char* folder = std::getenv("VORTAN_DIALOG_SHOTS");
+    if (!folder) return;
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(platform::EncodePng(backend->frame.data(), backend->frameW, backend->frameH, backend->frameW * 4, png));
+    const std::string path = std::string(folder) + "/" + name + ".png";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << path;
+    std::fwrite(png.data(), 1, png.size(), f);
+    std::fclose(f);
+  }
+  // The demo pictures were found and the OK button sits inside its panel.
+  static void ExpectButtonInsidePanel(const TModeSprite* panel, const TModeSprite* ok) {
+    ASSERT_GT(panel->Image->Width(), 0);
+    ASSERT_GT(ok->Image->Width(), 0);
+    EXPECT_GE(ok->X, panel->X);
+    EXPECT_GE(ok->Y, panel->Y);
+    EXPECT_LE(ok->X + ok->Image->Width(), panel->X + panel->Image->Width());
+    EXPECT_LE(ok->Y + ok->Image->Height(), panel->Y + panel->Image->Height());
+  }
   int Clicks() const { return static_cast<int>(std::count(sounds.begin(), sounds.end(), "SE102")); }
 
   OwnerMode* owner = nullptr;

@@ -44,6 +44,7 @@ TEST_F(InfoDlgTest, BuildsDimmerPanelAndOKAndPointsAtOK) {
   EXPECT_EQ(box->Panel->Z, 100);
   EXPECT_EQ(box->Panel->ColourKey, 1);
   const int w = box->Panel->Image->Width();
+  ExpectButtonInsidePanel(box->Panel, box->OKButton);
   EXPECT_EQ(box->OKButton->X, 156 + w - 152);
   EXPECT_EQ(box->OKButton->Y, 275 + 180);
   EXPECT_EQ(box->OKButton->Z, 101);
@@ -55,6 +56,8 @@ TEST_F(InfoDlgTest, BuildsDimmerPanelAndOKAndPointsAtOK) {
   EXPECT_EQ(backend->pointerY, box->OKButton->Y + box->OKButton->Image->Height() / 2);
   // All eight lines fit one page: the list is drawn out.
   EXPECT_TRUE(MessageList.Empty());
+  Frame();
+  WriteShotIfAsked("report_box");
 }
 
 TEST_F(InfoDlgTest, OKGivesTheReportResultForEveryCampAndCloses) {
