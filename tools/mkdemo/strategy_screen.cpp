@@ -1,6 +1,7 @@
 // The strategy screen's own pictures: the right column's panels, the bottom bar, the tool, scroll,
 // bar and phase buttons, the unit cards and tags, the chart panel, the digit strips, the hatch tiles
-// and the port symbol. The map pictures come from the demo world's geometry (strategy_map.cpp).
+// and the port symbol. The map pictures come from the demo world's geometry (strategy_map.cpp), the
+// hidden highlight "Mask01.jpg" among them (area 1's).
 #include <string>
 
 #include "tools/mkdemo/demo.h"
@@ -223,5 +224,4 @@ DEMO_ASSET(strategy_screen) {
   out.Picture(Graph, "tile01.png", HatchTile(true));
   out.Picture(Graph, "tile02.png", HatchTile(false));
   out.Picture(Graph, "MK_port.png", PortSymbol(), demo::WithMask);
-  out.Picture(Graph, "Mask01.jpg", Canvas(8, 8, Rgb{255, 255, 255}));
 }
