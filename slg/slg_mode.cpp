@@ -23,6 +23,8 @@
 
 TSlgChildren SlgChildren;
 
+std::unique_ptr<TWorldObserver> MakeSlgWorldObserver(TSLGMode& slg);
+
 namespace {
 
 constexpr int ClickSound = 102;
@@ -50,6 +52,11 @@ void InstallStrategyMode() {
   SetSlgGameOver = [](TMode& mode) {
     if (auto* slg = dynamic_cast<TSLGMode*>(&mode)) slg->GameOver = true;
   };
+  // The boxes pick their panels by the player camp ("-auto" plays camp 0).
+  DialogHooks.PlayerCampNumber = [] {
+    auto* slg = MainForm ? MainForm->SlgMode : nullptr;
+    return slg && slg->PlayerCamp ? slg->PlayerCamp->Number : ScriptVars[svPlayerCamp];
+  };
   SlgChildren.CreateInfoBox = [](TSLGMode& slg) -> TMode* {
     auto* box = new TInfoDlgMode(&slg);
     box->ResultBase = dkInfo;
@@ -66,6 +73,9 @@ void InstallStrategyMode() {
 }
 
 TSLGMode::TSLGMode(TMode* owner) : TMode(owner) {
+  WorldObserver = MakeSlgWorldObserver(*this);
+  World = std::make_unique<TSLGWorld>();
+  World->AddObserver(WorldObserver.get());
   UiState = usStart;
   Name = "SlgMode";
   if (Compositor) Compositor->AlwaysRedraw = 0;
@@ -82,6 +92,8 @@ TSLGMode::~TSLGMode() {
   if (ButaiListUpButton) ButaiListUpButton->SetVisible(false);
   if (ButaiListDownButton) ButaiListDownButton->SetVisible(false);
   WorldFree();
+  World->RemoveObserver(WorldObserver.get());
+  World.reset();
   // The root goes back to the title.
   if (Root && Root != this) Root->Result = mrStrategyEnded;
   if (OwnerMode) OwnerMode->Result = mrStrategyEnded;
@@ -143,7 +155,11 @@ void TSLGMode::Update(TObject* Sender, int LagCount) {
 }
 
 void TSLGMode::UpdateStart() {
-  WorldStart();
+  if (!WorldStart()) {
+    // No world to play on: the game ends at once and the title comes back.
+    UiState = usLeave;
+    return;
+  }
   loadedGame_ = LoadedSaveSlot != 0;
   if (loadedGame_) {
     // The save is read before the story mode exists, so that the story mode rebuilds the saved

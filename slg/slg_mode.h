@@ -18,15 +18,13 @@
 #include "frame/string_list.h"
 #include "slg/map_paint.h"
 #include "slg/slg_results.h"
+#include "slg/world.h"
 
 class TABitmap;
 class TButtonSprite;
 class TModeSprite;
 class TStgBitmap;
 class TAdvMode;
-class TArea;
-class TInst;
-class TSLGObj;
 class TSLGMode;
 
 // The modes the strategy mode opens that other folders build, each set by the folder that builds it
@@ -41,9 +39,12 @@ struct TSlgChildren {
   std::function<TMode*(TSLGMode& slg, int32_t sub, bool multiPage)> CreateMessageBox;
   // The game menu: GameMenuResultKind + item.
   std::function<TMode*(TSLGMode& slg)> CreateGameMenu;
-  // Reads the save file named by LoadFileName into the running world; false (the world unchanged,
-  // error set) when the file is not a sound save.
+  // Reads the save file named by LoadFileName and checks it whole; only a sound save then replaces
+  // the running world's tables, facility copies and units (the strategy mode relinks them after).
+  // False, with error set, leaves the world as it was.
   std::function<bool(TSLGMode& slg, std::string& error)> LoadSavedGame;
+  // Where the world's master data comes from; unset: the game's text files.
+  TTextSource WorldSource;
 };
 extern TSlgChildren SlgChildren;
 
@@ -57,6 +58,10 @@ class TSLGMode : public TMode {
   ~TSLGMode() override;
 
   // --- mode and driver ---
+  // The world; its observer (units ending, music, news) is made before it and outlives it.
+  std::unique_ptr<TWorldObserver> WorldObserver;
+  std::unique_ptr<TSLGWorld> World;
+  TCamp* PlayerCamp = nullptr;
   int32_t Phase = 0;
   int32_t UiState = usStart;
   int32_t SavedUiState = 0;
@@ -182,8 +187,9 @@ class TSLGMode : public TMode {
   void SliderMouseDown(TObject* Sender, MouseButton Button, ShiftState Shift, int X, int Y);
 
   // --- what the driver asks of the world (slg_mode_world.cpp) ---
-  // ResetGameState and StartGame: the world of a new game, or the one a save is loaded into.
-  void WorldStart();
+  // ResetGameState and StartGame: the world of a new game, or the one a save is loaded into; false
+  // (logged) when the master data cannot be loaded.
+  bool WorldStart();
   void WorldFree();
   // Camp rows 0 to CampCount - 3 whose status is not 6 (destroyed).
   int LiveCampCount() const;

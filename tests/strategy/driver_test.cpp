@@ -17,6 +17,9 @@ TEST_F(StrategyTest, ANewGameStartsWithTheOpeningUnderCueMinusOneAndThenPostsThe
   ASSERT_TRUE(NewGame(2));
   EXPECT_THAT(story->cues, ElementsAre(cueNewGame));
   EXPECT_EQ(ScriptVars[svPlayerCamp], 4);
+  ASSERT_TRUE(slg->PlayerCamp);
+  EXPECT_EQ(slg->PlayerCamp->Number, 4);
+  EXPECT_EQ(slg->Phase, phInfo);
   EXPECT_EQ(form->CurrentMode, slg);
   EXPECT_THAT(TakePosted(), ElementsAre("PHASE"));
   // The phase button waits for the player's phases.
@@ -52,6 +55,7 @@ TEST_F(StrategyTest, OneTurnRunsEveryPhaseWithTheStoryResumedUnderEachCue) {
   }
   EXPECT_THAT(phases, ElementsAre(1, 21, -18, 2, 22, -16, 4, 24, -15, 5, 7, 9, 1));
   EXPECT_THAT(story->cues, ElementsAre(-1, 0, 1, 1, 3, 3, 4, 6));
+  EXPECT_EQ(ScriptVars[svLiveCamps], CampCount - 2);
   EXPECT_THAT(buttonsAtWait, ElementsAre(2, 4));
   EXPECT_EQ(ScriptVars[svTurn], turn + 2);  // this turn, and the next one started
   EXPECT_EQ(ScriptVars[svCue], cueTurnStart);

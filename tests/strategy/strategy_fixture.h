@@ -21,6 +21,7 @@
 #include "slg/slg_mode.h"
 #include "story/story_globals.h"
 #include "tests/frame/work_folder.h"
+#include "tests/slg/world_fixture.h"
 
 namespace strategy_test {
 
@@ -75,6 +76,7 @@ class StrategyTest : public ::testing::Test {
     form->FormCreate();
     form->RootMode->State = 0;  // the root rests: the tests push the strategy mode themselves
     InstallStrategyMode();
+    SlgChildren.WorldSource = mini.Source();
     SlgChildren.CreateStory = [this](TSLGMode& slg) -> TMode* {
       story = new StoryStandIn(&slg);
       return story;
@@ -133,6 +135,7 @@ class StrategyTest : public ::testing::Test {
   }
 
   WorkFolder folder;
+  TMiniWorld mini;  // the master data the strategy mode loads (its own World stays unused)
   platform::HeadlessBackend* backend = nullptr;
   platform::TestClock clock{50000};
   std::unique_ptr<TMainForm> form;
