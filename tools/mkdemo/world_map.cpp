@@ -6,22 +6,11 @@
 #include <map>
 #include <stdexcept>
 
+#include "slg/master_data.h"
+
 namespace demo::world {
 
 namespace {
-
-// The highlight corners of the game's constant tables AreaMarkX/AreaMarkY, by area number.
-constexpr int MarkX[AreaTotal] = {0,    0,    290,  353,  544,  575,  798,  924,  130,  290,  416,  638,  798,  861,  1115,
-                                  1304, 1273, 1241, 1367, 892,  420,  388,  357,  290,  701,  764,  861,  955,  670,  701,
-                                  764,  1115, 1209, 1241, 1432, 1146, 1273, 1241, 1146, 1050, 924,  955,  325,  416,  416,
-                                  544,  357,  481,  447,  638,  733,  737,  802,  768,  230,  611,  575,  768,  829,  892,
-                                  924,  1050, 1146, 829,  896,  987,  1054, 1081, 1085, 0,    0,    638,  701,  1273, 1054,
-                                  1054, 991,  1022, 737,  829,  638,  102,  167,  353,  102,  1241, 1308, 1304, -1};
-constexpr int MarkY[AreaTotal] = {0,   256, 130, 319, 225, 0,   162,  0,    855, 792, 635, 887, 666, 792, 792, 918, 761, 572,
-                                  540, 193, 71,  193, 288, 134, 288,  323,  323, 288, 382, 445, 508, 0,   193, 288, 351, 351,
-                                  351, 540, 256, 256, 319, 382, 386,  386,  414, 445, 477, 508, 571, 571, 571, 666, 792, 954,
-                                  166, 323, 382, 229, 445, 477, 540,  540,  508, 603, 603, 603, 761, 666, 761, 954, 985, 985,
-                                  1111, 1048, 0, 134, 256, 193, 0,  0,    508, 571, 650, 603, 698, 733, 733, 0,   -1};
 
 // Camp numbers.
 enum : int {
@@ -30,6 +19,7 @@ enum : int {
   Romania, Yugoslavia, Bulgaria, Greece, Turkey, Ireland, Estonia, Latvia, Lithuania, Slovakia, Egypt
 };
 static_assert(Egypt == CampTotal - 1);
+static_assert(AreaMarkCount == AreaTotal, "one highlight corner per area");
 
 struct CampSource {
   const char* name;
@@ -61,11 +51,11 @@ struct AreaSource {
 const AreaSource Sources[AreaTotal] = {
     {"北大西洋", HighSeas, false, {{160, 70}, {420, 25}, {60, 200}}},
     {"大西洋", HighSeas, false, {{110, 340}, {230, 525}, {50, 620}, {60, 780}}},
-    {"アイリッシュ海", HighSeas, false, {{340, 245}, {320, 140}}},
-    {"イギリス海峡", HighSeas, false, {{405, 362}, {370, 345}}},
+    {"アイリッシュ海", HighSeas, false, {{340, 245}, {320, 140}, {372, 175}}},
+    {"イギリス海峡", HighSeas, false, {{405, 362}, {370, 345}, {470, 372}, {530, 384}}},
     {"北海", HighSeas, false, {{590, 255}, {560, 330}, {665, 240}, {735, 228}}},
     {"ノルウェー海", HighSeas, false, {{640, 70}, {700, 150}, {600, 160}}},
-    {"カテガット海峡", HighSeas, false, {{830, 200}}},
+    {"カテガット海峡", HighSeas, false, {{830, 200}, {805, 180}}},
     {"ボスニア湾", HighSeas, false, {{975, 110}, {960, 40}}},
     {"大西洋南部", HighSeas, false, {{150, 890}, {200, 960}}},
     {"アルボラン海", HighSeas, false, {{330, 860}, {440, 920}}},
@@ -83,7 +73,7 @@ const AreaSource Sources[AreaTotal] = {
     {"スコットランド", Britain, false, {{450, 120}}},
     {"イングランド北部", Britain, false, {{430, 225}}},
     {"ロンドン", Britain, false, {{440, 305}, {390, 310}}},
-    {"北アイルランド", Britain, false, {{315, 170}}},
+    {"北アイルランド", Britain, false, {{305, 175}}},
     {"ハンブルク", Germany, false, {{730, 320}}},
     {"ベルリン", Germany, false, {{805, 360}}},
     {"ポンメルン", Germany, false, {{875, 345}}},
@@ -180,7 +170,7 @@ struct Seed {
   double x, y;
 };
 
-bool Eligible(int area, int x, int y) { return x >= MarkX[area] && y >= MarkY[area]; }
+bool Eligible(int area, int x, int y) { return x >= AreaMarkX[area] && y >= AreaMarkY[area]; }
 
 // Raw area of every map pixel: nearest warped seed among the eligible areas.
 std::vector<int16_t> AssignPixels(const std::vector<Seed>& seeds) {
@@ -431,7 +421,7 @@ WorldMap Build() {
     g.owner = Sources[a].owner;
     g.sea = a < SeaZoneCount;
     g.cold = Sources[a].cold;
-    g.mark = {MarkX[a], MarkY[a]};
+    g.mark = {AreaMarkX[a], AreaMarkY[a]};
     if (a == OffMapArea) continue;
     const Point seed = Sources[a].seeds.front();
     g.map = NearestOfArea(m.map, a, seed);
