@@ -242,6 +242,18 @@ void PaintDistance(TABitmap& map, const TABitmap& templ, const TABitmap& tile01,
   }
 }
 
+int AreaFromColourValue(TColor value) {
+  const TColor q = (value & 0xFFFFFF) / 16;
+  return q > 0 && q < 89 ? static_cast<int>(q) - 1 : -1;
+}
+
+int AreaAtColourMap(const TABitmap& colours, int x, int y) {
+  if (x < 0 || y < 0 || x >= colours.Width() || y >= colours.Height()) return -1;
+  TColor c = 0;
+  GetPixelColor(colours, x, y, c);
+  return AreaFromColourValue(c);
+}
+
 DateText TurnDateText(int turn) {
   const int s = turn + 15;
   DateText t;

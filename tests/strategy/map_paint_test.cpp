@@ -388,3 +388,21 @@ TEST(ReachOverlay, NumbersAndColours) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ColourMap, AreasByColourValueAndPointsOutsideAreNoArea) {
+  const std::pair<TColor, int> values[] = {{0, -1}, {15, -1}, {16, 0}, {16 + 8, 0}, {16 * 21 + 8, 20}, {16 * 88 + 15, 87},
+                                           {16 * 89, -1}, {0xFFFFFF, -1}};
+  for (auto [v, area] : values) EXPECT_EQ(AreaFromColourValue(v), area) << v;
+  TABitmap colours(4, 3);
+  const int v = 16 * 54 + 8;  // area 53: red the low byte, green the high byte
+  Put(colours, 1, 1, uint32_t(v & 255) << 16 | uint32_t(v >> 8) << 8);
+  EXPECT_EQ(AreaAtColourMap(colours, 1, 1), 53);
+  EXPECT_EQ(AreaAtColourMap(colours, 0, 0), -1);
+  EXPECT_EQ(AreaAtColourMap(colours, -1, 1), -1);
+  EXPECT_EQ(AreaAtColourMap(colours, 4, 1), -1);
+  EXPECT_EQ(AreaAtColourMap(colours, 1, 3), -1);
+}
+
+}  // namespace

@@ -163,3 +163,36 @@ TEST_F(StrategyStoryTest, AnEndingUnderCueSixThenALoadAndLeavingFreeTheStoryMode
 
 }  // namespace
 }  // namespace strategy_test
+
+namespace strategy_test {
+namespace {
+
+TEST_F(StrategyTest, AreasWithoutAHighlightCornerHaveNoHighlight) {
+  int x = 0, y = 0;
+  EXPECT_TRUE(TSLGMode::AreaMarkPoint(20, x, y));
+  EXPECT_EQ(x, AreaMarkX[20]);
+  EXPECT_FALSE(TSLGMode::AreaMarkPoint(88, x, y));  // the off-map row's corner is -1
+  EXPECT_FALSE(TSLGMode::AreaMarkPoint(89, x, y));
+  EXPECT_FALSE(TSLGMode::AreaMarkPoint(99, x, y));
+  EXPECT_FALSE(TSLGMode::AreaMarkPoint(-1, x, y));
+}
+
+TEST_F(StrategyTest, SpritesOfEqualDepthDrawInTheOrderTheyWereMade) {
+  ASSERT_TRUE(NewGame());
+  // The chart rows, the chart line and the close button share depth 110 with the bar.
+  std::vector<TModeSprite*> at110;
+  for (TModeSprite* s : slg->Sprites)
+    if (s->Z == 110) at110.push_back(s);
+  ASSERT_GE(at110.size(), 12u);
+  EXPECT_EQ(at110.front(), slg->BarPanel);
+  EXPECT_EQ(at110[1], slg->ChartRows[0]);
+  EXPECT_EQ(at110.back(), slg->ChartCloseButton);
+  slg->SortSprites();
+  std::vector<TModeSprite*> again;
+  for (TModeSprite* s : slg->Sprites)
+    if (s->Z == 110) again.push_back(s);
+  EXPECT_EQ(again, at110);
+}
+
+}  // namespace
+}  // namespace strategy_test
