@@ -11,6 +11,12 @@
 
 #include "frame/abitmap.h"
 #include "frame/canvas_ops.h"
+#include "frame/image_list.h"
+#include "frame/mode.h"
+#include "frame/mode_form.h"
+#include "frame/picture_source.h"
+#include "frame/sprite.h"
+#include "platform/backend_headless.h"
 #include "slg/map_paint.h"
 
 namespace {
@@ -128,5 +134,56 @@ void BM_ScanlineFillSameRegions(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * w * h * 4);
 }
 BENCHMARK(BM_ScanlineFillSameRegions)->Unit(benchmark::kMillisecond);
+
+// One whole strategy frame as the screen lays it out: the map (keyed, scrolled), the reach overlay
+// over it (keyed, alpha 96), the six panels, five facility icons and fifteen unit cards with their
+// tags (keyed), and the bar's four buttons; composed into the back buffer. Its references are the
+// frame benchmark's (BM_MemcpyFrame, BM_PixmanFrame), run beside it.
+void BM_StrategyFrameCompose(benchmark::State& state) {
+  const MapSet& m = Demo();
+  platform::InstallHeadless();
+  TModeForm form;
+  TMode* mode = new TMode(form.RootMode);
+  auto add = [&](const TABitmap& pic, int x, int y, int z, int alpha, bool key) {
+    auto copy = NewPicture();
+    copy->Assign(pic);
+    TABitmap* raw = copy.get();
+    mode->Images->AddBitmap(std::move(copy));
+    mode->NewSprite(raw, x, y, z, alpha, key, true);
+  };
+  auto solid = [](int w, int h, TColor c, bool keyedBorder) {
+    TABitmap b(w, h);
+    b.Fill(c);
+    if (keyedBorder)
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          if (x < 3 || y < 3 || x >= w - 3 || y >= h - 3) std::memcpy(b.ScanLine(y) + x * 4, "\x00\xFF\x00\x00", 4);
+    return b;
+  };
+  TABitmap map(m.templ);
+  PaintPolitical(map, m.templ, m.tile01, m.tile02, m.port, m.areas);
+  add(map, -400, -300, 0, 255, true);
+  add(m.templ, -400, -300, 1, 96, true);
+  add(solid(256, 49, 0x303840, false), 544, 0, 2, 255, false);
+  add(solid(256, 65, 0x303840, false), 544, 49, 2, 255, false);
+  add(solid(256, 66, 0x303840, false), 544, 114, 2, 255, false);
+  add(solid(256, 310, 0x303840, false), 544, 180, 2, 255, false);
+  add(solid(256, 45, 0x303840, false), 544, 490, 2, 255, false);
+  for (int i = 0; i < 5; ++i) add(solid(40, 40, 0x406080, true), 544 + 19 + 44 * i, 117, 3, 255, true);
+  for (int i = 0; i < 15; ++i) {
+    add(solid(80, 52, 0x507050, true), 550 + 82 * (i % 3), 200 + 54 * (i / 3), 3, 255, true);
+    add(solid(80, 52, 0x202428, true), 550 + 82 * (i % 3), 200 + 54 * (i / 3), 22, 255, true);
+  }
+  add(solid(800, 65, 0x283038, false), 0, 535, 110, 255, false);
+  add(solid(80, 50, 0x605040, false), 7, 542, 111, 255, false);
+  add(solid(54, 48, 0x405060, false), 90, 543, 111, 255, false);
+  add(solid(54, 48, 0x405060, false), 147, 543, 111, 255, false);
+  add(solid(170, 40, 0x406040, false), 622, 552, 111, 255, false);
+  for (auto _ : state) {
+    form.Compositor->Compose();
+    benchmark::DoNotOptimize(form.Compositor->BackBuffer.Bits());
+  }
+}
+BENCHMARK(BM_StrategyFrameCompose)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
