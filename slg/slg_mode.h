@@ -128,6 +128,8 @@ class TSLGMode : public TMode {
   void ShowInfoDialog();
   // Opens a confirmation box over MessageList with the sub-code.
   void OpenMessageBox(int32_t sub, bool multiPage);
+  // MessageList := the lines (which are cleared), shown a line a page with the sub-code.
+  void ShowLinesPaged(TStringList& lines, int32_t sub);
   // The story mode as the story mode it normally is; none for a stand-in or when it is gone.
   TAdvMode* Story() const;
   bool StoryAlive() const;
