@@ -95,6 +95,9 @@ TEST(WorldBuild, BadDataStopsTheStartWithNothingBuilt) {
   for (const TSLGObj* o : w.World.WorldObjects) EXPECT_EQ(o, nullptr);
   EXPECT_TRUE(w.World.AllButai.Empty());
   EXPECT_EQ(w.World.AllInsts.Count(), 0);
+  EXPECT_EQ(AreaCount, 0);
+  EXPECT_EQ(CampCount, 0);
+  EXPECT_TRUE(AreaInfoTable[0].Name.Empty());
   TMiniWorld good;
   good.Start();
   EXPECT_EQ(good.World.AllButai.Count(), 4);
