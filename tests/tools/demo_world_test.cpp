@@ -12,6 +12,7 @@
 #include "frame/helpers.h"
 #include "frame/storage.h"
 #include "frame/sysutils.h"
+#include "slg/world.h"
 
 namespace fs = std::filesystem;
 
@@ -268,6 +269,26 @@ TEST_F(DemoWorldTest, CampsProduceWhatTheyMayAndUnitsStandOnLand) {
   }
   for (int c : {3, 4, 5}) { EXPECT_TRUE(campsWithUnits.count(c)) << c; }
   EXPECT_FALSE(campsWithUnits.count(0));
+}
+
+// The game's own start: the loader finds the five files in Text.nsr and the world builds.
+TEST_F(DemoWorldTest, TheGameStartsOnTheDemoWorld) {
+  TSLGWorld world;
+  ASSERT_NO_THROW(world.StartGame());
+  EXPECT_EQ(AreaCount, 89);
+  EXPECT_EQ(CampCount, 31);
+  EXPECT_EQ(ArmsCount, 232);
+  ASSERT_GT(world.AllButai.Count(), 0);
+  for (const TButai* b : world.AllButai) {
+    ASSERT_TRUE(b->Area && b->Inst && b->Camp) << b->Name.Str();
+    EXPECT_TRUE(b->Area->IsLand()) << b->Name.Str();
+  }
+  for (int c : {3, 4, 5}) {
+    const TArea* capital = world.AreaAt(AreaIndexByName(world.CampAt(c)->Info->CapitalName.View()));
+    ASSERT_NE(capital, nullptr);
+    EXPECT_GT(capital->Slots[0]->Butai.Count(), 0) << "a garrison in the capital of camp " << c;
+  }
+  world.FreeWorld();
 }
 
 }  // namespace

@@ -44,6 +44,19 @@ inline constexpr int CampTotal = 31;        // camps 0-30
 inline constexpr int MaxNeighbours = 11;    // entries of an AreaInfo neighbour list
 inline constexpr uint16_t Unreachable = 9999;
 
+// Camp numbers of the demo world.
+enum DemoCamp : int {
+  CampWatch = 0,  // the "-auto" watcher: a capital to look at, no areas, no units
+  CampNeutral,    // receives the areas that fall neutral
+  CampHighSeas,   // owns the sea zones
+  CampGermany, CampBritain, CampSoviet,  // the playable camps, leaders of the three alliances
+  CampFrance, CampItaly, CampAmerica,
+  CampPoland, CampNetherlands, CampBelgium, CampDenmark, CampNorway, CampSweden, CampFinland, CampSpain,
+  CampPortugal, CampSwitzerland, CampHungary, CampRomania, CampYugoslavia, CampBulgaria, CampGreece,
+  CampTurkey, CampIreland, CampEstonia, CampLatvia, CampLithuania, CampSlovakia, CampEgypt
+};
+static_assert(CampEgypt == CampTotal - 1);
+
 struct Point {
   int x = -1, y = -1;
 };

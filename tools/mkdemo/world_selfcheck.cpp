@@ -105,6 +105,16 @@ std::vector<std::string> CheckLoadedWorld(const WorldTables& tables, const World
   // Units: each on land in slot 0 of its area, in its camp, neither embarked nor a transport; a
   // carrier with its aircraft; within the capacities of the area.
   for (int i = 0; i < AreaCount; ++i) world.AreaAt(i)->Recount();
+  size_t expected = data.units.size();
+  for (const StartUnit& u : data.units)
+    for (const ArmRow& a : data.arms)
+      if (a.name == u.arms && a.type == "母") ++expected;  // and its aircraft
+  if (static_cast<size_t>(world.AllButai.Count()) != expected) fault("the world holds " + std::to_string(world.AllButai.Count()) + " units, not the " + std::to_string(expected) + " of the data");
+  for (int c = FirstMajorCamp; c <= 5; ++c) {
+    bool any = false;
+    for (const TButai* b : world.AllButai) any = any || b->Camp == world.CampAt(c);
+    if (!any) fault(std::string(world.CampAt(c)->Name()) + " has no units");
+  }
   for (TButai* b : world.AllButai) {
     const std::string who = "unit " + b->Name.Str() + " (" + b->CampName.Str() + ")";
     if (!b->Area || !b->Camp || !b->Inst) { fault(who + " is not linked to an area, facility and camp"); continue; }
