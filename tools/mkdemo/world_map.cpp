@@ -419,16 +419,27 @@ WorldMap BuildMap() {
     const Point seed = Sources[a].seeds.front();
     g.map = NearestOfArea(m.map, a, seed);
     g.mini = NearestOfArea(m.mini, a, {static_cast<int>(seed.x * MiniScale), static_cast<int>(seed.y * MiniScale)});
-    int x0 = MapWidth, y0 = MapHeight, x1 = -1, y1 = -1;
-    const int main = g.map.x >= 0 ? mapParts.comp[static_cast<size_t>(g.map.y) * MapWidth + g.map.x] : -2;
-    for (int y = 0; y < MapHeight; ++y) {
-      for (int x = 0; x < MapWidth; ++x) {
-        if (mapParts.comp[static_cast<size_t>(y) * MapWidth + x] != main) continue;
-        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-      }
-    }
-    if (x1 >= 0) g.bounds = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
   }
+  // Bounds of each area's main region (the one holding its fill point), in one pass.
+  std::vector<int> mainOf(mapParts.area.size(), -1);  // component -> area whose main region it is
+  for (int a = 0; a < OffMapArea; ++a) {
+    const Point p = m.areas[a].map;
+    if (p.x >= 0) mainOf[static_cast<size_t>(mapParts.comp[static_cast<size_t>(p.y) * MapWidth + p.x])] = a;
+  }
+  std::array<Rect, AreaTotal> box{};
+  std::array<Point, AreaTotal> last{};
+  for (int y = 0; y < MapHeight; ++y) {
+    for (int x = 0; x < MapWidth; ++x) {
+      const int k = mapParts.comp[static_cast<size_t>(y) * MapWidth + x];
+      const int a = k >= 0 ? mainOf[static_cast<size_t>(k)] : -1;
+      if (a < 0) continue;
+      Rect& r = box[a];
+      if (r.w == 0) r = {x, y, 1, 1}, last[a] = {x, y};
+      r.x = std::min(r.x, x), r.y = std::min(r.y, y), last[a].x = std::max(last[a].x, x), last[a].y = std::max(last[a].y, y);
+    }
+  }
+  for (int a = 0; a < OffMapArea; ++a)
+    if (box[a].w > 0) m.areas[a].bounds = {box[a].x, box[a].y, last[a].x - box[a].x + 1, last[a].y - box[a].y + 1};
   for (const Island& is : Islands) {
     m.areas[is.area].second = is.centre;
     m.areas[is.area].secondMini = is.miniFill;
