@@ -506,7 +506,7 @@ WorldMap BuildMap() {
   }
 
   // Hop counts.
-  std::array<std::vector<int>, AreaTotal> edges;
+  std::vector<std::vector<int>> edges(AreaTotal);
   for (int a = 0; a < AreaTotal; ++a) {
     for (int b : m.areas[a].neighbours) edges[a].push_back(b);
     if (m.areas[a].seaExit >= 0) {
@@ -515,24 +515,29 @@ WorldMap BuildMap() {
     }
   }
   for (int from = 0; from < AreaTotal; ++from) {
-    auto& row = m.distance[from];
-    row.fill(Unreachable);
-    row[from] = 0;
-    std::deque<int> queue{from};
-    while (!queue.empty()) {
-      const int a = queue.front();
-      queue.pop_front();
-      for (int b : edges[a]) {
-        if (row[b] != Unreachable) continue;
-        row[b] = static_cast<uint16_t>(row[a] + 1);
-        queue.push_back(b);
-      }
-    }
+    const std::vector<uint16_t> hops = HopCounts(edges, from);
+    std::copy(hops.begin(), hops.end(), m.distance[from].begin());
   }
   return m;
 }
 
 }  // namespace
+
+std::vector<uint16_t> HopCounts(const std::vector<std::vector<int>>& edges, int from) {
+  std::vector<uint16_t> hops(edges.size(), Unreachable);
+  hops[static_cast<size_t>(from)] = 0;
+  std::deque<int> queue{from};
+  while (!queue.empty()) {
+    const int a = queue.front();
+    queue.pop_front();
+    for (int b : edges[static_cast<size_t>(a)]) {
+      if (hops[static_cast<size_t>(b)] != Unreachable) continue;
+      hops[static_cast<size_t>(b)] = static_cast<uint16_t>(hops[static_cast<size_t>(a)] + 1);
+      queue.push_back(b);
+    }
+  }
+  return hops;
+}
 
 const WorldMap& DemoWorldMap() {
   static const WorldMap m = BuildMap();

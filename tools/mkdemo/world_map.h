@@ -114,6 +114,10 @@ struct WorldMap {
   std::array<std::array<uint16_t, AreaTotal>, AreaTotal> distance;
 };
 
+// Hop counts from area `from` over a graph given as each node's neighbours (edges[a] lists the nodes
+// one step from a): 0 for from itself, Unreachable where no path leads.
+std::vector<uint16_t> HopCounts(const std::vector<std::vector<int>>& edges, int from);
+
 // The demo world's map, computed once (a fraction of a second) and kept.
 const WorldMap& DemoWorldMap();
 

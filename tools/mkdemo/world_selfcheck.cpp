@@ -1,7 +1,5 @@
 #include "tools/mkdemo/world_selfcheck.h"
 
-#include <deque>
-#include <set>
 
 #include "frame/debug_log.h"
 #include "slg/world.h"
@@ -134,7 +132,7 @@ std::vector<std::string> CheckLoadedWorld(const WorldTables& tables, const World
 
   // Distances: hop counts over the loaded neighbour entries, symmetric, 0 on the diagonal, 9999 where
   // nothing leads; a land area reaches its sea exit, sea zones a distance of 1 apart are connected.
-  std::vector<std::set<int>> edges(static_cast<size_t>(AreaCount));
+  std::vector<std::vector<int>> edges(static_cast<size_t>(AreaCount));
   for (int i = 0; i < AreaCount; ++i) {
     const AreaInfo& info = AreaInfoTable[i];
     for (int k = 0; k < info.ConnectCount; ++k) {
@@ -142,7 +140,7 @@ std::vector<std::string> CheckLoadedWorld(const WorldTables& tables, const World
       if (j < 0) { fault("area " + map.areas[i].name + ": a neighbour entry names no area"); continue; }
       // A sea zone's entries past its sea zones are coasts, reached through their own exit entry.
       if (i < FirstLandArea && j >= FirstLandArea) continue;
-      edges[i].insert(j), edges[j].insert(i);
+      edges[i].push_back(j), edges[j].push_back(i);
     }
     if (i >= FirstLandArea && info.ConnectCount > 0) {
       TArea* exit = world.AreaAt(AreaIndexByName(info.Neighbours[info.ConnectCount - 1].View()));
@@ -150,15 +148,7 @@ std::vector<std::string> CheckLoadedWorld(const WorldTables& tables, const World
     }
   }
   for (int from = 0; from < AreaCount; ++from) {
-    std::vector<int> hops(static_cast<size_t>(AreaCount), 9999);
-    hops[from] = 0;
-    std::deque<int> queue{from};
-    while (!queue.empty()) {
-      const int a = queue.front();
-      queue.pop_front();
-      for (int b : edges[a])
-        if (hops[b] == 9999) hops[b] = hops[a] + 1, queue.push_back(b);
-    }
+    const std::vector<uint16_t> hops = HopCounts(edges, from);
     for (int to = 0; to < AreaCount; ++to) {
       if (DistanceTable[from][to] != hops[to]) {
         fault("distance " + map.areas[from].name + " to " + map.areas[to].name + " is no hop count");
