@@ -95,6 +95,9 @@ TEST(WorldBuild, BadDataStopsTheStartWithNothingBuilt) {
   for (const TSLGObj* o : w.World.WorldObjects) EXPECT_EQ(o, nullptr);
   EXPECT_TRUE(w.World.AllButai.Empty());
   EXPECT_EQ(w.World.AllInsts.Count(), 0);
+  EXPECT_EQ(AreaCount, 0);
+  EXPECT_EQ(CampCount, 0);
+  EXPECT_TRUE(AreaInfoTable[0].Name.Empty());
   TMiniWorld good;
   good.Start();
   EXPECT_EQ(good.World.AllButai.Count(), 4);
@@ -136,37 +139,6 @@ TEST(WorldBuild, RelinkEmbarksAtANewGameWithScaledStrengthAndSendsUnknownAreasOf
   EXPECT_EQ(w.Slot(TMiniWorld::LandA, 0)->Butai.Count(), 2);
 }
 
-// What the save file keeps of a world, in its order.
-struct TSavedWorld {
-  std::vector<uint8_t> Areas, Camps, Arms;
-  std::vector<InstInfo> Insts;
-  std::vector<TButaiRecord> Units;
-  std::vector<int32_t> Vars;
-  void Take(const TSLGWorld& world) {
-    auto copy = [](std::vector<uint8_t>& out, const void* p, size_t n) {
-      out.resize(n);
-      std::memcpy(out.data(), p, n);
-    };
-    copy(Areas, AreaInfoTable, sizeof AreaInfoTable);
-    copy(Camps, CampInfoTable, sizeof CampInfoTable);
-    copy(Arms, ArmInfoTable, sizeof ArmInfoTable);
-    for (const TInst* f : world.AllInsts) Insts.push_back(f->Info);
-    for (const TButai* b : world.AllButai) Units.push_back(b->Record());
-    Vars.assign(ScriptVars, ScriptVars + 100);
-  }
-  void Restore(TSLGWorld& world) const {
-    world.DeleteAllButai();
-    std::memcpy(AreaInfoTable, Areas.data(), Areas.size());
-    std::memcpy(CampInfoTable, Camps.data(), Camps.size());
-    std::memcpy(ArmInfoTable, Arms.data(), Arms.size());
-    ASSERT_EQ(world.AllInsts.Count(), static_cast<int>(Insts.size()));
-    for (size_t i = 0; i < Insts.size(); ++i) world.AllInsts[static_cast<int>(i)]->Info = Insts[i];
-    for (const TButaiRecord& r : Units) ASSERT_NE(world.RestoreButai(r), nullptr);
-    world.RebuildLinks();
-    world.RelinkButai();
-  }
-};
-
 TEST(WorldBuild, SaveAndLoadGiveBackTheSameWorld) {
   TMiniWorld w;
   w.Start();
@@ -193,7 +165,7 @@ TEST(WorldBuild, SaveAndLoadGiveBackTheSameWorld) {
   LoadedSaveSlot = 1;
   loaded.Start();
   EXPECT_EQ(loaded.Slot(TMiniWorld::LandA, 0)->TypeName(), "");  // the copies wait for the file
-  saved.Restore(loaded.World);
+  ASSERT_TRUE(saved.Restore(loaded.World));
   LoadedSaveSlot = 0;
 
   for (int a = 0; a < AreaCount; ++a) {
