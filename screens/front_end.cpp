@@ -3,11 +3,15 @@
 #include "frame/config.h"
 #include "frame/main_form.h"
 #include "platform/backend.h"
+#include "screens/config_mode.h"
+#include "screens/gallery_mode.h"
 #include "screens/sel_head_tutor_mode.h"
 #include "screens/title_mode.h"
+#include "story/adv.h"
 
 TFrontEndScreens FrontEndScreens;
 TScreenSoundCalls ScreenSoundCalls;
+std::function<void()> ScreenApplySettingsCall;
 
 void ScreenPlaySE(int Number) {
   if (ScreenSoundCalls.PlaySE) {
@@ -25,6 +29,14 @@ void ScreenPlayBGM(int Number) {
   }
 }
 
+void ScreenApplySettings() {
+  if (ScreenApplySettingsCall) {
+    ScreenApplySettingsCall();
+  } else if (MainForm) {
+    MainForm->ApplySettings();
+  }
+}
+
 void WarpPointerToWindowPoint(int x, int y) {
   platform::Backend& backend = platform::CurrentBackend();
   int left = 0, top = 0;
@@ -32,7 +44,17 @@ void WarpPointerToWindowPoint(int x, int y) {
   backend.SetCursorPosScreen(left + x, top + y - (GameSettings[7] == 1 ? platform::CaptionHeight : 0));
 }
 
+TMode* OpenConfigScreen(TMode* owner) {
+  auto* m = new TConfigMode(owner);
+  owner->ShowOver(m);
+  return m;
+}
+
 void InstallFrontEndScreens() {
   MainFormHooks.CreateTitleMode = [](TMode* root) -> TMode* { return new TTitleMode(root); };
   MainFormHooks.CreateSideSelectMode = [](TMode* root) -> TMode* { return new TSelHeadTutorMode(root); };
+  MainFormHooks.BgmSettingChanged = [] { return BgmSettingChanged != 0; };
+  FrontEndScreens.CreateGalleryScreen = [](TMode* owner) -> TMode* { return new TGalleryMode(owner); };
+  FrontEndScreens.CreateConfigScreen = [](TMode* owner) -> TMode* { return new TConfigMode(owner); };
+  OpenAdvConfigScreen = [](TAdvMode& adv) { OpenConfigScreen(&adv); };
 }
