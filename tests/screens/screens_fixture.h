@@ -20,6 +20,7 @@
 #include "platform/clock.h"
 #include "platform/loop.h"
 #include "screens/front_end.h"
+#include "story/adv.h"
 #include "story/story_globals.h"
 #include "tests/frame/work_folder.h"
 
@@ -94,6 +95,7 @@ class ScreensTest : public ::testing::Test {
     MainFormHooks = {};
     FrontEndScreens = {};
     ScreenSoundCalls = {};
+    OpenAdvConfigScreen = nullptr;
     SkipEffects = 0;
     LoadedSaveSlot = 0;
   }
