@@ -147,17 +147,7 @@ void TConfigMode::Build() {
 
 void TConfigMode::Update(TObject* Sender, int LagCount) {
   TMode::Update(Sender, LagCount);
-  switch (State) {
-    case 1:
-      Build();
-      State = 2;
-      break;
-    case 99:
-      Release();
-      break;
-    default:
-      break;
-  }
+  ScreenBuildOrClose(*this, [this] { Build(); });
 }
 
 void TConfigMode::ToggleClick(TModeSprite* Sender) {
@@ -172,25 +162,17 @@ void TConfigMode::ToggleClick(TModeSprite* Sender) {
   if (Compositor) Compositor->Dirty = 1;
 }
 
-void TConfigMode::VolumeDown() {
-  GameSettings[3] = static_cast<int32_t>(std::max<int64_t>(int64_t{GameSettings[3]} - VolumeStep, 0));
-  PlaceThumb(VolumeThumb, GameSettings[3], VolumeMax);
+void TConfigMode::StepValue(int element, int32_t delta, int32_t maximum, TButtonSprite* thumb) {
+  // In 64 bits: a value from the settings file may lie anywhere.
+  const int64_t v = int64_t{GameSettings[element]} + delta;
+  GameSettings[element] = static_cast<int32_t>(delta < 0 ? std::max<int64_t>(v, 0) : std::min<int64_t>(v, maximum));
+  PlaceThumb(thumb, GameSettings[element], maximum);
 }
 
-void TConfigMode::VolumeUp() {
-  GameSettings[3] = static_cast<int32_t>(std::min<int64_t>(int64_t{GameSettings[3]} + VolumeStep, VolumeMax));
-  PlaceThumb(VolumeThumb, GameSettings[3], VolumeMax);
-}
-
-void TConfigMode::TextSpeedDown() {
-  GameSettings[4] = static_cast<int32_t>(std::max<int64_t>(int64_t{GameSettings[4]} - SpeedStep, 0));
-  PlaceThumb(SpeedThumb, GameSettings[4], SpeedMax);
-}
-
-void TConfigMode::TextSpeedUp() {
-  GameSettings[4] = static_cast<int32_t>(std::min<int64_t>(int64_t{GameSettings[4]} + SpeedStep, SpeedMax));
-  PlaceThumb(SpeedThumb, GameSettings[4], SpeedMax);
-}
+void TConfigMode::VolumeDown() { StepValue(3, -VolumeStep, VolumeMax, VolumeThumb); }
+void TConfigMode::VolumeUp() { StepValue(3, VolumeStep, VolumeMax, VolumeThumb); }
+void TConfigMode::TextSpeedDown() { StepValue(4, -SpeedStep, SpeedMax, SpeedThumb); }
+void TConfigMode::TextSpeedUp() { StepValue(4, SpeedStep, SpeedMax, SpeedThumb); }
 
 void TConfigMode::VolumeDrag(int X) {
   LastX = X;

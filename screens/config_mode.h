@@ -67,6 +67,8 @@ class TConfigMode : public TMode {
  private:
   void ShowLook(TButtonSprite* b, bool on);
   void PlaceThumb(TButtonSprite* thumb, int32_t value, int32_t maximum);
+  // element + delta, not below 0 and not above maximum; the thumb follows.
+  void StepValue(int element, int32_t delta, int32_t maximum, TButtonSprite* thumb);
   void DragThumb(TButtonSprite* thumb, int X, int element, int32_t maximum);
   void Close(bool withSound);
 };

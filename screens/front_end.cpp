@@ -1,6 +1,9 @@
 #include "screens/front_end.h"
 
+#include <exception>
+
 #include "frame/config.h"
+#include "frame/debug_log.h"
 #include "frame/main_form.h"
 #include "platform/backend.h"
 #include "screens/config_mode.h"
@@ -42,6 +45,33 @@ void WarpPointerToWindowPoint(int x, int y) {
   int left = 0, top = 0;
   backend.GetWindowOrigin(left, top);
   backend.SetCursorPosScreen(left + x, top + y - (GameSettings[7] == 1 ? platform::CaptionHeight : 0));
+}
+
+bool ScreenBuildOrClose(TMode& mode, const std::function<void()>& build) {
+  if (mode.State == 1) {
+    build();
+    mode.State = 2;
+    return true;
+  }
+  if (mode.State == 99) {
+    mode.Release();
+    return true;
+  }
+  return false;
+}
+
+bool StartStoryMode(const std::function<TMode*(TMode* owner)>& factory, TMode* owner, const std::string& what) {
+  try {
+    if (factory) {
+      factory(owner);
+    } else {
+      new TAdvMode(owner);
+    }
+  } catch (const std::exception& e) {
+    DebugLog(what + ": " + e.what());
+    return false;
+  }
+  return true;
 }
 
 TMode* OpenConfigScreen(TMode* owner) {

@@ -3,6 +3,7 @@
 // they open, the sound and settings calls they make, and the pointer placement of their default
 // buttons.
 #include <functional>
+#include <string>
 
 class TMode;
 
@@ -41,6 +42,14 @@ void ScreenApplySettings();
 // screen), the placement the game's screens use for their default button. A warp the window system
 // refuses changes nothing.
 void WarpPointerToWindowPoint(int x, int y);
+
+// The states the front-end screens share in their Update: 1 runs build and goes to 2, 99 leaves the
+// stack. True when State was one of them.
+bool ScreenBuildOrClose(TMode& mode, const std::function<void()>& build);
+
+// Pushes a story mode over owner through factory (unset: the story mode itself). One that cannot
+// start is logged as what + ": " + the reason, and false is returned (never retried every frame).
+bool StartStoryMode(const std::function<TMode*(TMode* owner)>& factory, TMode* owner, const std::string& what);
 
 // Pushes the settings screen over owner and shows it there; the owner gets mrClosed (21) when it
 // closes. The strategy map's settings key and game-menu item open it this way.

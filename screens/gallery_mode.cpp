@@ -1,7 +1,6 @@
 #include "screens/gallery_mode.h"
 
 #include <algorithm>
-#include <exception>
 #include <filesystem>
 #include <system_error>
 
@@ -345,27 +344,18 @@ void TGalleryMode::StartReplay() {
   ScriptFileName = e.ScriptFile.View();
   SerifFileName = e.SerifFile.View();
   StartLabel = e.StartLabel.View();
-  try {
-    if (FrontEndScreens.CreateReplay) {
-      FrontEndScreens.CreateReplay(this);
-    } else {
-      new TAdvMode(this);
-    }
-  } catch (const std::exception& ex) {
-    // A scene that cannot start leaves the gallery browsing, never a retry every frame.
-    DebugLog(std::string("Gallery: the scene cannot start: ") + ex.what());
-    CloseViewer();
-  }
+  // A scene that cannot start leaves the gallery browsing.
+  if (!StartStoryMode(FrontEndScreens.CreateReplay, this, "Gallery: the scene cannot start")) CloseViewer();
 }
 
 void TGalleryMode::Update(TObject* Sender, int LagCount) {
   TMode::Update(Sender, LagCount);
+  if (ScreenBuildOrClose(*this, [this] {
+        ScreenPlayBGM(0);
+        Build();
+      }))
+    return;
   switch (State) {
-    case 1:
-      ScreenPlayBGM(0);
-      Build();
-      State = 2;
-      break;
     case 5:
       StartReplay();
       break;
@@ -376,9 +366,6 @@ void TGalleryMode::Update(TObject* Sender, int LagCount) {
         if (Result == dkStory && Viewer) Viewer->SetVisible(false);
         State = 2;
       }
-      break;
-    case 99:
-      Release();
       break;
     default:
       break;

@@ -45,17 +45,7 @@ void TGameMenuMode::Build() {
 
 void TGameMenuMode::Update(TObject* Sender, int LagCount) {
   TMode::Update(Sender, LagCount);
-  switch (State) {
-    case 1:
-      Build();
-      State = 2;
-      break;
-    case 99:
-      Release();
-      break;
-    default:
-      break;
-  }
+  ScreenBuildOrClose(*this, [this] { Build(); });
 }
 
 void TGameMenuMode::Close(int32_t code) {

@@ -19,10 +19,10 @@
 namespace screens_test {
 namespace {
 
-class MenusProgram : public ScreensTest {
+class MenusProgram : public ProgramTest {
  protected:
   void SetUp() override {
-    ScreensTest::SetUp();
+    ProgramTest::SetUp();
     // A player who has seen the demo's scene, with skip-read on and the volume at 30000; a sound
     // device, so that the gallery lists are read.
     form.reset();
@@ -46,16 +46,7 @@ class MenusProgram : public ScreensTest {
   }
   void TearDown() override {
     ClearGalleryLists();
-    ScreensTest::TearDown();
-  }
-  template <class Done>
-  bool RunUntil(platform::IdleLoop& loop, Done done, int limit = 2000) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
-      clock.Advance(16);
-      loop.Step();
-    }
-    return done();
+    ProgramTest::TearDown();
   }
   // A player's click: the pointer moves there, a frame passes, then the press and the release.
   void ClickAt(platform::IdleLoop& loop, int x, int y, MouseButton b = MouseButton::Left) {
@@ -74,11 +65,6 @@ class MenusProgram : public ScreensTest {
     if (bytes.size() >= 128) std::memcpy(&v, bytes.data() + 4 * i, 4);
     return v;
   }
-  void ExpectShown(const std::string& picture, int x, int y, int px, int py, int tolerance = 0) {
-    auto p = DemoPicture(picture);
-    ASSERT_GT(p->Width(), px) << picture;
-    EXPECT_LE(ColourDistance(backend->PixelAt(x, y), PicturePixel(*p, px, py)), tolerance) << picture << " at " << x << "," << y;
-  }
 };
 
 TEST_F(MenusProgram, TitleGalleryReplayAndBackThenSettingsWithTheVolumeRaised) {
@@ -96,12 +82,12 @@ TEST_F(MenusProgram, TitleGalleryReplayAndBackThenSettingsWithTheVolumeRaised) {
   ASSERT_TRUE(RunUntil(loop, [&] { return Current<TGalleryMode>() && Current<TGalleryMode>()->State == 2; }));
   TGalleryMode* gallery = Current<TGalleryMode>();
   loop.Step();
-  ExpectShown("Glry.jpg", 20, 300, 20, 300);
+  ExpectShown("Glry.jpg", 20, 300);
   EXPECT_EQ(GameSettings[8], 0);
   ClickAt(loop, 550 + 100, 9 + 17);
   EXPECT_EQ(gallery->Tab, 1);
   loop.Step();
-  ExpectShown("Thmdemo01.jpg", 86 + 6 + 100, 96 + 6 + 60, 100, 60, 6);
+  ExpectShownFrom("Thmdemo01.jpg", 86 + 6 + 100, 96 + 6 + 60, 100, 60, 6);
 
   // The replay: clicked through until the story mode closes itself.
   ClickAt(loop, 86 + 100, 96 + 75);
@@ -117,7 +103,7 @@ TEST_F(MenusProgram, TitleGalleryReplayAndBackThenSettingsWithTheVolumeRaised) {
     TXcriptOperation* op = story->Script->CurrentOp;
     if (op->Running() && op->State == 998 && frame % 4 == 0) {
       if (!sawMapRoom) {
-        ExpectShown("pic00003.jpg", 20, 20, 20, 20, 2);
+        ExpectShown("pic00003.jpg", 20, 20, 2);
         sawMapRoom = true;
       }
       backend->Click(400, 540);
@@ -128,7 +114,7 @@ TEST_F(MenusProgram, TitleGalleryReplayAndBackThenSettingsWithTheVolumeRaised) {
   EXPECT_GE(clicks, 2);
   ASSERT_TRUE(RunUntil(loop, [&] { return Current<TGalleryMode>() && gallery->State == 2; }, 50));
   loop.Step();
-  ExpectShown("Glry.jpg", 20, 300, 20, 300);
+  ExpectShown("Glry.jpg", 20, 300);
   // The scene marked its backgrounds seen and wrote the settings file with the player's skip-read.
   EXPECT_NE(CgSeenFlags[1][0], 0);
   EXPECT_EQ(SavedSetting(8), 1);
@@ -144,7 +130,7 @@ TEST_F(MenusProgram, TitleGalleryReplayAndBackThenSettingsWithTheVolumeRaised) {
   ASSERT_TRUE(RunUntil(loop, [&] { return Current<TConfigMode>() && Current<TConfigMode>()->State == 2; }, 50));
   TConfigMode* config = Current<TConfigMode>();
   loop.Step();
-  ExpectShown("Dlg_Config.jpg", 235 + 150, 80 + 205, 150, 205);
+  ExpectShownFrom("Dlg_Config.jpg", 235 + 150, 80 + 205, 150, 205);
   for (int i = 0; i < 3; ++i) ClickAt(loop, config->VolumeRight->X + 10, config->VolumeRight->Y + 10);
   EXPECT_EQ(GameSettings[3], 33000);
   ClickAt(loop, config->OkButton->X + 80, config->OkButton->Y + 16);
