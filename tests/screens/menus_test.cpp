@@ -11,6 +11,8 @@
 #include "screens/config_mode.h"
 #include "screens/game_menu_mode.h"
 #include "screens_fixture.h"
+#include "story/adv.h"
+#include "story/xcript.h"
 
 namespace screens_test {
 namespace {
@@ -357,6 +359,33 @@ TEST_F(MenusTest, TheMusicFlagIsSetAfterThisClosingsApplySettings) {
     form->FreeReleasedModes();
     EXPECT_EQ(BgmSettingChanged, k.flag) << k.initial << " flipped " << k.flips;
   }
+}
+
+TEST_F(MenusTest, TheStoryModesSettingsButtonOpensTheSettingsScreen) {
+  InstallFrontEndScreens();
+  ScriptFileName = "mainscr.txt";
+  SerifFileName = "mainkvb.txt";
+  ScriptVars[1002] = 0;  // the turn start: one message, then the hand-back
+  ScriptVars[1001] = 1;
+  GameSettings[4] = 10;
+  auto* adv = new TAdvMode(owner);
+  for (int i = 0; i < 100 && !(adv->Script->CurrentOp && adv->Script->CurrentOp->State == 998); ++i) Frame(16);
+  ASSERT_EQ(adv->State, 2);
+  ASSERT_TRUE(adv->Button(AdvSlotConfig)->Enabled);
+  adv->Button(AdvSlotConfig)->Click();
+  auto* config = dynamic_cast<TConfigMode*>(form->CurrentMode);
+  ASSERT_NE(config, nullptr);
+  EXPECT_EQ(adv->State, -1);
+  EXPECT_EQ(config->DrawBelow, 1);
+  Frame();
+  config->OkClick();
+  EXPECT_EQ(adv->Result, mrClosed);
+  Frame();
+  Frame();
+  EXPECT_EQ(form->CurrentMode, adv);
+  EXPECT_EQ(adv->State, 2);
+  ScriptVars[1001] = ScriptVars[1002] = 0;
+  MainFormHooks = {};
 }
 
 TEST_F(MenusTest, TheMainWindowRestartsTheSceneMusicWhileTheFlagIsSet) {
