@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "frame/abitmap.h"
+#include "frame/button_sprite.h"
 #include "frame/config.h"
 #include "frame/gallery_lists.h"
 #include "frame/mode_form.h"
@@ -21,7 +22,6 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/picture.h"
-#include "frame/button_sprite.h"
 #include "screens/front_end.h"
 #include "screens/gallery_mode.h"
 #include "story/adv.h"
