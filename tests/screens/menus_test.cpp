@@ -296,6 +296,20 @@ TEST_F(MenusTest, ARoutedPressAndReleaseOnAToggleFlipsItOnce) {
   EXPECT_EQ(effects->Image, c->Images->GetItem(c->OnLook + 1));
 }
 
+TEST_F(MenusTest, AToggleOnAnyValueFromTheSettingsFileFlipsWithoutOverflow) {
+  const struct {
+    int32_t before, after;
+  } cases[] = {{INT32_MAX, 0}, {2, 1}, {-1, 0}, {INT32_MIN, 1}};
+  for (const auto& k : cases) {
+    GameSettings[6] = k.before;
+    auto* c = Open<TConfigMode>();
+    c->ToggleButtons[4]->Click();
+    EXPECT_EQ(GameSettings[6] != 0, k.after != 0) << k.before;
+    c->State = 99;
+    Frame();
+  }
+}
+
 struct CloseCase {
   const char* name;
   bool ok;  // OK, else a right click
