@@ -1,7 +1,8 @@
 // Runs arbitrary text as the main script of a story mode (headless, a hand-advanced clock, in a
 // working folder of its own) for a bounded number of frames, with every picture, screen-effect,
-// sound, flow and system command registered: no crash, no hang, no read or write outside a table or
-// outside the working folder, whatever the arguments.
+// sound, flow and system command registered and the world commands acting on a small strategy world
+// (rebuilt for every input): no crash, no hang, no read or write outside a table or outside the
+// working folder, whatever the arguments.
 #include <unistd.h>
 
 #include <cstddef>
@@ -21,6 +22,7 @@
 #include "platform/clock.h"
 #include "story/adv.h"
 #include "story/story_globals.h"
+#include "tests/slg/command_world.h"
 
 namespace {
 
@@ -74,11 +76,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ScriptFileName = "mainscr.txt";
   SerifFileName = "none.txt";
   StartLabel.clear();
+  TSLGWorld world;
+  command_world::BuildCommandWorld(world);
   {
     auto form = std::make_unique<TModeForm>();
     form->ResetInput();
     auto* owner = new TFuzzOwner(form->RootMode);
     TAdvMode* adv = new TAdvMode(owner);
+    adv->World = &world;
     adv->Script->StatementLimit = 200;
     for (int frame = 0; frame < 60; ++frame) {
       clock.Advance(frame % 7 == 0 ? 400 : 16);
@@ -90,6 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (owner->OwnedModes().empty()) break;
     }
   }
+  world.FreeWorld();
   std::filesystem::current_path(old);
   return 0;
 }
