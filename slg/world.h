@@ -295,7 +295,8 @@ class TSLGWorld {
   // Music 2, LoadMasterData, BuildWorld, RelinkButai, "time[Start] :" log. Throws EMasterDataError
   // with the world left empty.
   void StartGame(const TTextSource& source = LoadGameTextFile);
-  // Camps, areas, facilities, lent ports and the capital bonus from the loaded tables.
+  // Camps, areas, facilities, lent ports and the capital bonus from the loaded tables (objects of an
+  // earlier build are freed; units stay, unlinked, for RelinkButai).
   void BuildWorld();
   // After a load: camps and areas to their rows again, slots from the loaded copies, lent ports,
   // planner fields cleared.
@@ -334,8 +335,9 @@ class TSLGWorld {
   TButai* AppendButai(const TButaiRecord& record, int armsIndex);
   void RemoveFromAll(TButai* butai);
   void LendPorts();
-  // Frees the objects and clears their pointers; the tables stay.
-  void FreeObjects();
+  // Frees camps, areas and facilities (and the units, or else only their links) and clears their
+  // pointers; the tables stay.
+  void FreeObjects(bool units);
   std::vector<TWorldObserver*> observers_;
 };
 
