@@ -40,6 +40,22 @@ class WorldCmdTest : public AdvTest {
     if (withWorld) adv->World = &world;
     ASSERT_GE(FramesUntil([&] { return adv->State == 2; }), 0);
   }
+  struct Answer {
+    const char* line;
+    int32_t want;  // element var after the line
+  };
+  // One line a frame, element var set to before ahead of each.
+  void ExpectAnswers(const std::vector<Answer>& cases, int var, int32_t before) {
+    std::vector<std::string> lines;
+    for (const Answer& c : cases) lines.push_back(c.line);
+    Scene(lines);
+    for (const Answer& c : cases) {
+      SCOPED_TRACE(c.line);
+      ScriptVars[var] = before;
+      Frame();
+      EXPECT_EQ(ScriptVars[var], c.want);
+    }
+  }
   // The command that the last frame ran, finished in that frame.
   void ExpectFinished(const std::string& word) {
     TXcriptOperation* op = adv->Script->CurrentOp;
@@ -110,10 +126,8 @@ TEST_F(WorldCmdTest, EveryCommandFinishesInItsStep) {
 }
 
 TEST_F(WorldCmdTest, AnswersInElement998AndOperandsKeepTheirCase) {
-  struct Case {
-    const char* line;
-    int32_t want;
-  } cases[] = {
+  Unit(world, Berlin, Panzer, Germany);
+  ExpectAnswers({
       {"CHECKINSTISEXISTS London 港", 1},
       {"CHECKINSTISEXISTS london 港", 0},
       {"CHECKINSTISEXISTS London 飛行場", 1},
@@ -127,17 +141,7 @@ TEST_F(WorldCmdTest, AnswersInElement998AndOperandsKeepTheirCase) {
       {"GETPOWER Berlin Italia", 75},
       {"GETPOWER Berlin Polska", 0},
       {"GETPOWER Berlin italia", 0},
-  };
-  Unit(world, Berlin, Panzer, Germany);
-  std::vector<std::string> lines;
-  for (const Case& c : cases) lines.push_back(c.line);
-  Scene(lines);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    ScriptVars[998] = -7;
-    Frame();
-    EXPECT_EQ(ScriptVars[998], c.want);
-  }
+  }, 998, -7);
 }
 
 TEST_F(WorldCmdTest, CampParameterOperators) {
@@ -172,10 +176,7 @@ TEST_F(WorldCmdTest, CampParameterOperators) {
 }
 
 TEST_F(WorldCmdTest, CampAndAreaQueries) {
-  struct Case {
-    const char* line;
-    int32_t want;  // element 20 after the line (it holds -3 before)
-  } cases[] = {
+  ExpectAnswers({
       {"GETCAMPPARA #20 Italia MONEY", 1000},
       {"GETCAMPPARA #20 Italia money", 1000},
       {"GETCAMPPARA #20 Italia 工場", 2},
@@ -187,16 +188,7 @@ TEST_F(WorldCmdTest, CampAndAreaQueries) {
       {"GETAREAPARA #20 London CAMP", Britain},
       {"GETAREAPARA #20 London camp", -3},
       {"GETAREAPARA #20 Nowhere CAMP", -3},
-  };
-  std::vector<std::string> lines;
-  for (const Case& c : cases) lines.push_back(c.line);
-  Scene(lines);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    ScriptVars[20] = -3;
-    Frame();
-    EXPECT_EQ(ScriptVars[20], c.want);
-  }
+  }, 20, -3);
 }
 
 TEST_F(WorldCmdTest, AreaDefenceIsRecounted) {

@@ -18,40 +18,11 @@
 #include "story/adv.h"
 #include "story/story_globals.h"
 #include "tests/frame/work_folder.h"
+#include "tests/story/story_owner.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Stands in for the strategy mode: creates the main script's story at one cue, with its world.
-class TCueOwner : public TMode {
- public:
-  TCueOwner(TMode* root, TSLGWorld& world, int cue) : TMode(root), world_(world), cue_(cue) {
-    Name = "SlgMode";
-    State = 0;
-  }
-  TAdvMode* StoryMode = nullptr;
-  std::vector<int32_t> Results;
-  void Update(TObject* Sender, int LagCount) override {
-    TMode::Update(Sender, LagCount);
-    if (State == 0) {
-      ScriptVars[1002] = cue_;
-      ScriptFileName = "mainscr.txt";
-      SerifFileName = "mainkvb.txt";
-      StoryMode = new TAdvMode(this);
-      StoryMode->LinkPointer(&StoryMode);
-      StoryMode->World = &world_;
-      State = 1;
-    } else if (Result != -1) {
-      Results.push_back(Result);
-      Result = -1;
-    }
-  }
-
- private:
-  TSLGWorld& world_;
-  int cue_;
-};
 
 class DemoWorldScenes : public ::testing::Test {
  protected:
@@ -75,7 +46,9 @@ class DemoWorldScenes : public ::testing::Test {
 
   // Runs the main script at cue until it hands back.
   void Cue(platform::IdleLoop& loop, TMainForm& form, TSLGWorld& world, int cue) {
-    auto* owner = new TCueOwner(form.RootMode, world, cue);
+    auto* owner = new TStoryOwner(form.RootMode, "SlgMode", "mainscr.txt", "mainkvb.txt", "");
+    owner->Cue = cue;
+    owner->World = &world;
     for (int frame = 0; frame < 2000 && owner->Results.empty(); ++frame) {
       clock.Advance(16);
       loop.Step();
