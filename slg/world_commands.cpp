@@ -49,7 +49,7 @@ struct TPact {
   const int32_t* Leaders;
   const char* const* Names;
   const char* Operation;
-  bool OthersJoin;
+  bool OthersJoin;  // alliances: the leader's allies join too, and the change is logged
 };
 
 // Applies a join or leave; true when the camp's mask changed (joined says which way).
@@ -71,7 +71,7 @@ bool ApplyPact(TSLGWorld& world, const TPact& pact, TCamp& camp, int32_t value, 
     }
     if ((mask & w) == w) return false;
     mask |= w;
-    DebugLog(name + "は" + pact.Names[bit] + "と同盟しました。");
+    if (pact.OthersJoin) DebugLog(name + "は" + pact.Names[bit] + "と同盟しました。");
     LogRelations(world, *leader);
     if (pact.OthersJoin) {
       for (int j = FirstMajorCamp; j < CampCount; ++j) {
@@ -87,7 +87,7 @@ bool ApplyPact(TSLGWorld& world, const TPact& pact, TCamp& camp, int32_t value, 
   }
   if ((mask & w) != w) return false;
   mask &= ~w;
-  DebugLog(name + "は" + pact.Names[bit] + "と同盟破棄しました。");
+  if (pact.OthersJoin) DebugLog(name + "は" + pact.Names[bit] + "と同盟破棄しました。");
   LogRelations(world, *leader);
   return true;
 }
@@ -212,7 +212,7 @@ void SetAlliance(TSLGWorld& world, std::string_view camp, int32_t value) {
 }
 
 void SetUnion(TSLGWorld& world, std::string_view camp, int32_t value) {
-  if (!ValidValue(value, "SetUnion")) return;
+  if (!ValidValue(value, "SetUnion") || !CommandCamp(world, camp, "SetUnion")) return;
   const TCamp* leader = world.CampAt(CampIndexByName(UnionLeaderNames[BitIndex(value)]));
   if (!leader) {
     LogNoMatch("SetUnion");

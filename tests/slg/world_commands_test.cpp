@@ -93,7 +93,9 @@ TEST_F(WorldCommands, OnlyBitValuesJoinOrLeave) {
 }
 
 TEST_F(WorldCommands, TreatyLinesForThePlayerOnePerChange) {
+  DebugCapture log;
   EXPECT_EQ(SetAntiWar(world, "Espana", 4), "Espanaはソ連と中立条約を締結しました。");
+  for (const std::string& l : log.Lines()) EXPECT_EQ(l.find("と同盟"), std::string::npos) << l;  // relations only
   EXPECT_EQ(Treaty(Espana), 6);
   EXPECT_EQ(Treaty(Polska), 2);  // no one else joins a treaty
   EXPECT_EQ(SetAntiWar(world, "Espana", 4), "");
@@ -394,6 +396,7 @@ TEST_F(WorldCommands, UnknownNamesChangeNothingAndSayWhere) {
     std::function<void()> run;
   } cases[] = {
       {"SetAlliance", [&] { SetAlliance(world, "doitsu", 1); }},
+      {"SetUnion", [&] { SetUnion(world, "doitsu", 1); }},
       {"SetAntiWar", [&] { SetAntiWar(world, "doitsu", 2); }},
       {"CreateButai", [&] { CreateButai(world, "berlin", "Inf", "ドイツ"); }},
       {"CreateButai", [&] { CreateButai(world, "Berlin", "inf", "ドイツ"); }},
