@@ -18,6 +18,35 @@ namespace {
 
 constexpr const char* Hold = "WAIT 99999999";
 
+// One line of every command, on the small world.
+const std::vector<std::string> AllCommands = {
+    "SETALLIANCE Espana 1",
+    "SETUNION Espana 4",
+    "CREATEBUTAI London Inf イギリス",
+    "CHANGEAREA Warsaw ドイツ",
+    "SETANTIWAR Espana 4",
+    "SETINSTHP London 1 50",
+    "RESETCAPITAL ドイツ Warsaw",
+    "BUILDINST Dover 飛行場",
+    "ADDPRODUCT Espana Inf",
+    "DELPRODUCT Espana Inf",
+    "CHECKINSTISEXISTS London 港",
+    "CHECKAREAISALLIED Italia Warsaw Berlin",
+    "GETPOWER Berlin ドイツ",
+    "COMMANDBUTAI Berlin ドイツ 陸 100 Dover",
+    "COUNTBUTAI #10 イギリス",
+    "COUNTAREA #11 イギリス",
+    "CREATEBUTAICAT Berlin 戦 ドイツ",
+    "CHECKINVADED イギリス Polska",
+    "RESETCAPITALSUITE ソ連 Moskva",
+    "ENFORCEDBUTAI Berlin ドイツ",
+    "CHECKIFF #12 ドイツ #13",
+    "GETCAMPPARA #14 Italia MONEY",
+    "SETCAMPPARA Italia MONEY +5",
+    "GETAREAPARA #15 London CAMP",
+    "SETAREAPARA London DEF 4",
+};
+
 class WorldCmdTest : public AdvTest {
  protected:
   TSLGWorld world;
@@ -67,33 +96,8 @@ class WorldCmdTest : public AdvTest {
 
 TEST_F(WorldCmdTest, EveryCommandFinishesInItsStep) {
   Unit(world, Berlin, Panzer, Germany);
-  const std::vector<std::string> lines = {
-      "SETALLIANCE Espana 1",
-      "SETUNION Espana 4",
-      "CREATEBUTAI London Inf イギリス",
-      "CHANGEAREA Warsaw ドイツ",
-      "SETANTIWAR Espana 4",
-      "SETINSTHP London 1 50",
-      "RESETCAPITAL ドイツ Warsaw",
-      "BUILDINST Dover 飛行場",
-      "ADDPRODUCT Espana Inf",
-      "DELPRODUCT Espana Inf",
-      "CHECKINSTISEXISTS London 港",
-      "CHECKAREAISALLIED Italia Warsaw Berlin",
-      "GETPOWER Berlin ドイツ",
-      "COMMANDBUTAI Berlin ドイツ 陸 100 Dover",
-      "COUNTBUTAI #10 イギリス",
-      "COUNTAREA #11 イギリス",
-      "CREATEBUTAICAT Berlin 戦 ドイツ",
-      "CHECKINVADED イギリス Polska",
-      "RESETCAPITALSUITE ソ連 Moskva",
-      "ENFORCEDBUTAI Berlin ドイツ",
-      "CHECKIFF #12 ドイツ #13",
-      "GETCAMPPARA #14 Italia MONEY",
-      "SETCAMPPARA Italia MONEY +5",
-      "GETAREAPARA #15 London CAMP",
-      "SETAREAPARA London DEF 4",
-  };
+  const std::vector<std::string>& lines = AllCommands;
+
   Scene(lines);
   ScriptVars[13] = Italia;
   for (const std::string& l : lines) {
@@ -231,12 +235,8 @@ TEST_F(WorldCmdTest, VariableOperandsAreStrictAndChecked) {
 }
 
 TEST_F(WorldCmdTest, WithoutAWorldEveryCommandLogsAndFinishes) {
-  const std::vector<std::string> lines = {
-      "SETALLIANCE Espana 1", "SETANTIWAR Espana 4", "CREATEBUTAI London Inf イギリス", "CHANGEAREA Warsaw ドイツ",
-      "SETCAMPPARA ドイツ MONEY +5", "SETAREAPARA London DEF 4", "CHECKINSTISEXISTS London 港",
-      "GETPOWER Berlin ドイツ", "GETCAMPPARA #30 Italia MONEY", "GETAREAPARA #31 London CAMP", "COUNTAREA #32 イギリス",
-  };
-  ScriptVars[30] = ScriptVars[31] = ScriptVars[32] = ScriptVars[998] = 9;
+  const std::vector<std::string>& lines = AllCommands;
+  for (int v : {10, 11, 12, 14, 15, 998}) ScriptVars[v] = 9;
   const CampInfo germany = CampInfoTable[Germany];
   DebugCapture log;
   Scene(lines, false);
@@ -248,14 +248,13 @@ TEST_F(WorldCmdTest, WithoutAWorldEveryCommandLogsAndFinishes) {
   }
   EXPECT_EQ(std::memcmp(&germany, &CampInfoTable[Germany], sizeof germany), 0);
   EXPECT_EQ(CampInfoTable[Espana].AllianceMask, 0);
+  EXPECT_EQ(CampInfoTable[Italia].Money, 1000);
+  EXPECT_EQ(CampInfoTable[Espana].Products[1].Size(), 0);
   EXPECT_EQ(AreaOf(world, Warsaw).Owner, &CampOf(world, Polska));
   EXPECT_EQ(AreaOf(world, London).Info->DefenceBonus, 0);
   EXPECT_EQ(world.AllButai.Count(), 0);
   EXPECT_EQ(PendingMessages.Count(), 0);
-  EXPECT_EQ(ScriptVars[998], 0);
-  EXPECT_EQ(ScriptVars[30], 0);
-  EXPECT_EQ(ScriptVars[31], 0);
-  EXPECT_EQ(ScriptVars[32], 0);
+  for (int v : {10, 11, 12, 14, 15, 998}) EXPECT_EQ(ScriptVars[v], 0) << v;  // the queries answer 0
 }
 
 TEST_F(WorldCmdTest, UnknownNamesAndValuesLogAndChangeNothing) {
