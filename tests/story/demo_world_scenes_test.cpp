@@ -66,11 +66,7 @@ TEST_F(DemoWorldScenes, TurnScenesActOnTheWorld) {
   form.RootMode->State = 0;
   platform::IdleLoop loop(form);
   TSLGWorld world;
-  try {
-    world.StartGame();
-  } catch (const EMasterDataError& e) {
-    GTEST_SKIP() << "no demo world in the demo data: " << e.what();
-  }
+  ASSERT_NO_THROW(world.StartGame());
   const int germany = CampIndexByName("ドイツ"), britain = CampIndexByName("イギリス");
   const int soviet = CampIndexByName("ソ連"), france = CampIndexByName("フランス");
   ASSERT_GE(germany, 0);
