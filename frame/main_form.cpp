@@ -104,6 +104,9 @@ void TMainForm::FormCreate() {
   RootMode->OnKeyUp = [](TObject*, uint16_t&, ShiftState) {};
   // 10.
   LastFrameTick = platform::TickCount();
+  // Every run draws its own cold waves, battles and plans; tests and the self-play harness seed
+  // the generator again after start-up when they need a fixed stream.
+  Randomize();
   WindowList.clear();
   VoiceOff = 0;
   // 11.

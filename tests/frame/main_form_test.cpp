@@ -9,6 +9,7 @@
 #include "frame/config.h"
 #include "frame/debug_log.h"
 #include "frame/main_form.h"
+#include "frame/random.h"
 #include "frame/yes_no_box.h"
 #include "story/story_globals.h"
 #include "frame_fixture.h"
@@ -111,6 +112,18 @@ TEST_F(MainFormTest, StartUpLeavesTheRootBootingWithAHiddenTooltipOnTop) {
   EXPECT_GE(*values.begin(), 0);
   EXPECT_LT(*values.rbegin(), 256);
   EXPECT_GT(values.size(), 10u);
+}
+
+TEST_F(MainFormTest, StartUpSeedsTheGeneratorFromTheClock) {
+  // Before start-up the generator holds the constant seed every run used to play.
+  RandSeed(12345);
+  std::vector<int> constant;
+  for (int i = 0; i < 8; ++i) constant.push_back(Random(1 << 30));
+  RandSeed(12345);
+  Start();
+  std::vector<int> afterStart;
+  for (int i = 0; i < 8; ++i) afterStart.push_back(Random(1 << 30));
+  EXPECT_NE(afterStart, constant);
 }
 
 TEST_F(MainFormTest, WithoutSoundTheSoundSettingsAreForcedOff) {
