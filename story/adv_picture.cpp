@@ -277,7 +277,8 @@ void CmdSCREENSHAKE(TAdvMode& adv, TScreenEffectOperation& op, const TXcriptLine
   }
   if (op.State == 0) {
     adv.TickStamp = platform::TickCount();
-    op.Frames = 0;
+    // The start is step 0 of the cycle: the first frame after it shows the second pair.
+    op.Frames = 1;
     op.State = 1;
   } else if (op.State == StateEnd) {
     op.Restore();

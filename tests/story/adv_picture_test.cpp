@@ -296,10 +296,12 @@ TEST_F(PictureCmdTest, ShakeCyclesTheFiveOffsetsAndEndsAtRest) {
   }
   ASSERT_GE(seen.size(), 31u);  // 500 ms of 16 ms frames
   EXPECT_GE(platform::TickCount() - start, 500u);
-  // Every frame but the last takes the next pair of the table; then the screen is at rest.
+  // The frame after the start takes the table's second pair, then the next in turn (the start is
+  // the table's step 0); the last frame leaves the screen at rest.
+  const std::pair<int, int> order[5] = {{-3, 1}, {1, -3}, {1, 1}, {0, 0}, {-1, -1}};
   for (size_t i = 0; i + 1 < seen.size(); ++i) {
-    EXPECT_EQ(seen[i].first, ShakeOffsets[i % 5].X) << i;
-    EXPECT_EQ(seen[i].second, ShakeOffsets[i % 5].Y) << i;
+    EXPECT_EQ(seen[i], order[i % 5]) << i;
+    EXPECT_EQ(seen[i].first, ShakeOffsets[(i + 1) % 5].X) << i;
   }
   EXPECT_EQ(seen.back(), std::make_pair(0, 0));
 }
