@@ -283,6 +283,45 @@ TEST_F(PictureCmdTest, CrossFadeOfTheRulePhotographHoldsThenHidesTheBackground) 
   EXPECT_EQ(bg->Alpha, 0);
 }
 
+TEST_F(PictureCmdTest, ANegativeTimeCountsAsZero) {
+  // Read as unsigned, -1 ms would hold the script for 49 days.
+  struct Case {
+    std::vector<std::string> script;
+    const char* word;
+  } cases[] = {
+      {{"MOVESPR 1 10 20 -1"}, "MOVESPR"},
+      {{"DRAWFADEBG 1 0 255 0", "DRAWTRANSBG 2 rule01 -1"}, "DRAWTRANSBG"},
+      {{"DRAWFADEBG 1 0 255 0", "DRAWTRANSBG 2 rule01 -2147483648"}, "DRAWTRANSBG"},
+      {{"WAIT -5"}, "WAIT"},
+      {{"SCREENSHAKE -1"}, "SCREENSHAKE"},
+      {{"SCREENFLASH $FFFFFF -1"}, "SCREENFLASH"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script.back());
+    Scene(c.script);
+    for (size_t i = 0; i + 1 < c.script.size(); ++i) {
+      std::string w = c.script[i].substr(0, c.script[i].find(' '));
+      FramesUntil([&] { return Running(w.c_str()); }, 50);
+      FramesUntil([&] { return !Running(w.c_str()); });
+    }
+    const int ms = Duration(c.word, 2000);
+    EXPECT_GE(ms, 0);
+    EXPECT_LE(ms, 100);
+    UntilHold();
+    if (std::string(c.word) == "MOVESPR") {
+      EXPECT_EQ(Sprite(AdvSlotStd1)->X, 10);
+      EXPECT_EQ(Sprite(AdvSlotStd1)->Y, 20);
+      EXPECT_EQ(SceneState.StdPos[0].X, 10);
+    }
+    if (std::string(c.word) == "DRAWTRANSBG") {
+      EXPECT_TRUE(SamePixels(*Sprite(AdvSlotBg)->Image, Reference("pic00002.jpg")));
+    }
+    EXPECT_EQ(form->Compositor->OffsetX, 0);
+    EXPECT_EQ(form->Compositor->Hidden, 0);
+    delete adv;
+  }
+}
+
 // ---- shake and flash --------------------------------------------------------------------------
 
 TEST_F(PictureCmdTest, ShakeCyclesTheFiveOffsetsAndEndsAtRest) {
