@@ -206,6 +206,7 @@ class TXcript {
   TStringList ownLines_;
   std::vector<TXcriptLine> table_;
   std::vector<int8_t> codes_;
+  std::vector<uint8_t> deepIf_;  // 1 for an IF beyond the eighth open one
   std::vector<std::unique_ptr<TXcriptOperation>> operations_;
   std::vector<std::string> commandNames_;
   std::unordered_map<std::string, TXcriptOperation*> commands_;
