@@ -150,6 +150,8 @@ int TXcript::AppendFile(const std::string& fileName) {
 
 bool TXcript::LoadScript(const std::string& fileName) {
   PC->PC = 0;
+  // A return line from an earlier script would jump into a place that no longer means anything.
+  GosubReturn = 0;
   FileName = fileName;
   Lines->Clear();
   origins_.clear();
