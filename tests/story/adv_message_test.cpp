@@ -346,4 +346,30 @@ TEST_F(MessageTest, LoadSerifSwitchesTheTable) {
   EXPECT_EQ(adv->Backlog.Lines[0], "3\t\t\t\tother");
 }
 
+TEST_F(MessageTest, LoadSerifRefusesANameTheSaveCannotHoldWhole) {
+  // The save keeps 16 bytes of the name: a longer one would restore as a table that is not there.
+  struct Case {
+    const char* name;
+    const char* shown;
+    const char* saved;
+  } cases[] = {
+      {"dialogue_lon.txt", "other", "dialogue_lon.txt"},  // 16 bytes
+      {"dialogue_long.txt", "first", ""},                 // 17 bytes: refused, the table stays
+  };
+  GameSettings[4] = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::memset(&ScriptStateBlock, 0, sizeof ScriptStateBlock);
+    WriteText(c.name, {"3\t\t\t\tother"});
+    DebugCapture log;
+    Start({std::string("LOADSERIF ") + c.name, "DISPLAYMSGG 3", "RETURN2TITLE"}, {"3\t\t\t\tfirst"});
+    msg = Op("DISPLAYMSGG");
+    ASSERT_GE(FramesUntil([&] { return Running("DISPLAYMSGG") && msg->State == 998; }), 0);
+    EXPECT_EQ(ScriptStateBlock.SerifFile.Str(), c.saved);
+    EXPECT_EQ(adv->Backlog.Lines[0], std::string("3\t\t\t\t") + c.shown);
+    EXPECT_EQ(log.Contains("LOADSERIF refused"), std::string(c.saved).empty());
+    delete adv;
+  }
+}
+
 }  // namespace
