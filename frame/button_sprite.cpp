@@ -10,9 +10,12 @@ void TButtonSprite::Click() {
   if (Enabled) TModeSprite::Click();
 }
 
+// The handlers may free the button (the strategy screens rebuild theirs): after each one the
+// button is touched only while it lives.
 void TButtonSprite::MouseEnter() {
+  LifeWatch watch(*this);
   TModeSprite::MouseEnter();
-  if (!Enabled) return;
+  if (!watch.Alive() || !Enabled) return;
   if (HoverEffect && !Hovered) {
     if (HoverImage) {
       SetImage(Checked && AltImage ? AltImage : HoverImage);
@@ -32,8 +35,9 @@ void TButtonSprite::MouseEnter() {
 }
 
 void TButtonSprite::MouseLeave() {
+  LifeWatch watch(*this);
   TModeSprite::MouseLeave();
-  if (!Enabled) return;
+  if (!watch.Alive() || !Enabled) return;
   if (HoverEffect && Hovered) {
     if (HoverImage) {
       SetImage(Checked && AltImage ? AltImage : NormalImage);
@@ -94,10 +98,13 @@ void TButtonSprite::MouseUp(TObject* Sender, MouseButton Button, ShiftState Shif
 
 void TButtonSprite::Drop(TObject*) {
   if (Kind != 1 || !Form || Form->DragSprite != this) return;
-  if (DropOkImage && Image == DropOkImage) {
-    if (OnDragEnd) OnDragEnd(this, true);
-  } else {
-    if (OnDragEnd) OnDragEnd(this, false);
+  const bool accepted = DropOkImage && Image == DropOkImage;
+  if (OnDragEnd) {
+    LifeWatch watch(*this);
+    OnDragEnd(this, accepted);
+    if (!watch.Alive()) return;  // freeing the button ended the drag
+  }
+  if (!accepted) {
     SetX(DragStartX);
     SetY(DragStartY);
     SetZ(DragStartZ);
