@@ -10,12 +10,16 @@ void TButtonSprite::Click() {
   if (Enabled) TModeSprite::Click();
 }
 
-// The handlers may free the button (the strategy screens rebuild theirs): after each one the
-// button is touched only while it lives.
+// A disabled button fires nothing; its hint still shows. The handlers may free the button (the
+// strategy screens rebuild theirs): after each one the button is touched only while it lives.
 void TButtonSprite::MouseEnter() {
+  if (!Enabled) {
+    ShowHint();
+    return;
+  }
   LifeWatch watch(*this);
   TModeSprite::MouseEnter();
-  if (!watch.Alive() || !Enabled) return;
+  if (!watch.Alive()) return;
   if (HoverEffect && !Hovered) {
     if (HoverImage) {
       SetImage(Checked && AltImage ? AltImage : HoverImage);
@@ -35,9 +39,13 @@ void TButtonSprite::MouseEnter() {
 }
 
 void TButtonSprite::MouseLeave() {
+  if (!Enabled) {
+    HideHint();
+    return;
+  }
   LifeWatch watch(*this);
   TModeSprite::MouseLeave();
-  if (!watch.Alive() || !Enabled) return;
+  if (!watch.Alive()) return;
   if (HoverEffect && Hovered) {
     if (HoverImage) {
       SetImage(Checked && AltImage ? AltImage : NormalImage);

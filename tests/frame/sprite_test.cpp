@@ -287,6 +287,27 @@ TEST_F(ButtonTest, ADisabledButtonKeepsItsPictureAndFiresNothing) {
   EXPECT_EQ(button->Image, normal);
 }
 
+TEST_F(ButtonTest, ADisabledButtonFiresNoHoverEventsButShowsItsHint) {
+  auto tip = SolidPicture(96, 24, 0x123456);
+  form->TooltipSprite = form->RootMode->NewSprite(tip.get(), 0, 0, 1000, 255, true, false);
+  button->Hint = "a hint";
+  button->OnMouseEnter = [&](TModeSprite*) { log.push_back("enter"); };
+  button->OnMouseLeave = [&](TModeSprite*) { log.push_back("leave"); };
+  button->SetEnabled(false);
+  Hover(105, 105);
+  EXPECT_EQ(form->HoverSprite, button);
+  EXPECT_EQ(form->TooltipSprite->Visible, 1);
+  EXPECT_EQ(button->Image, disabled);
+  Hover(300, 300);
+  EXPECT_EQ(form->TooltipSprite->Visible, 0);
+  EXPECT_TRUE(log.empty());
+  // Enabled again, the same moves fire both.
+  button->SetEnabled(true);
+  Hover(105, 105);
+  Hover(300, 300);
+  EXPECT_EQ(log, (std::vector<std::string>{"enter", "leave"}));
+}
+
 // A handler may remove the button it belongs to and build another (the strategy screens rebuild
 // their buttons). The freed button must not touch anything afterwards: here the new button usually
 // takes the freed memory, so a late write to the old one would show on it.
