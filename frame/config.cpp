@@ -21,17 +21,21 @@ constexpr int SettingCount = static_cast<int>(sizeof(GameSettings) / sizeof(Game
 
 struct HeldSetting {
   bool held = false;
+  bool changed = false;  // the player set it while it was held
   int32_t playerValue = 0;
   int32_t temporaryValue = 0;
 };
 HeldSetting Held[SettingCount];
 
-// What the file stores for setting i: the player's choice, not a temporary value.
-int32_t SavedSetting(int i) {
+// The value now is the temporary one, not a choice of the player's: a choice made while held wins
+// even when it equals the temporary value.
+bool ShowsTemporaryValue(int i) {
   const HeldSetting& h = Held[i];
-  if (h.held && GameSettings[i] == h.temporaryValue) return h.playerValue;
-  return GameSettings[i];
+  return h.held && !h.changed && GameSettings[i] == h.temporaryValue;
 }
+
+// What the file stores for setting i: the player's choice, not a temporary value.
+int32_t SavedSetting(int i) { return ShowsTemporaryValue(i) ? Held[i].playerValue : GameSettings[i]; }
 
 void Append(std::vector<uint8_t>& out, const void* block, size_t size) {
   const auto* p = static_cast<const uint8_t*>(block);
@@ -135,8 +139,14 @@ void ReleaseSetting(int index) {
   if (index < 0 || index >= SettingCount) return;
   HeldSetting& h = Held[index];
   if (!h.held) return;
-  if (GameSettings[index] == h.temporaryValue) GameSettings[index] = h.playerValue;
+  if (ShowsTemporaryValue(index)) GameSettings[index] = h.playerValue;
   h = HeldSetting{};
+}
+
+void SetSetting(int index, int32_t value) {
+  if (index < 0 || index >= SettingCount) return;
+  GameSettings[index] = value;
+  if (Held[index].held) Held[index].changed = true;
 }
 
 bool SettingHeld(int index) { return index >= 0 && index < SettingCount && Held[index].held; }

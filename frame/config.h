@@ -66,8 +66,11 @@ bool EnsureSaveFolder();
 
 // Sets GameSettings[index] to a temporary value that is not the player's choice (the gallery turns
 // "skip text already read" off while it lives). Until ReleaseSetting, SaveConfig writes the player's
-// value instead, unless the setting was changed meanwhile.
+// value instead, unless the player changed the setting meanwhile.
 void HoldSetting(int index, int32_t temporaryValue);
-// Puts the player's value back.
+// Puts the player's value back, unless the player changed the setting while it was held: the last
+// choice then stays, even when it equals the temporary value.
 void ReleaseSetting(int index);
+// The player's choice of a setting (the settings screen): marks a held setting as changed.
+void SetSetting(int index, int32_t value);
 bool SettingHeld(int index);

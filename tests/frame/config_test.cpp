@@ -212,19 +212,30 @@ TEST_F(ConfigTest, HeldSettingSavesThePlayersChoice) {
   EXPECT_EQ(GameSettings[8], 1);
   EXPECT_FALSE(SettingHeld(8));
 
-  // A choice the player makes while the value is held wins, in the file and after the release.
+  // A choice the player makes while the value is held wins, in the file and after the release, also
+  // when the last choice equals the held value.
   HoldSetting(8, 0);
-  GameSettings[8] = 1;
-  GameSettings[8] = 0;
+  SetSetting(8, 1);
+  SetSetting(8, 0);
   HoldSetting(0, 0);
-  GameSettings[0] = 1;
+  SetSetting(0, 1);
   SaveConfig();
   std::memcpy(&saved, WorkFolder::Read("Save/config.sav").data(), 4);
   EXPECT_EQ(saved, 1);
+  std::memcpy(&saved, WorkFolder::Read("Save/config.sav").data() + 32, 4);
+  EXPECT_EQ(saved, 0);
   ReleaseSetting(0);
   EXPECT_EQ(GameSettings[0], 1);
   ReleaseSetting(8);
-  EXPECT_EQ(GameSettings[8], 1);
+  EXPECT_EQ(GameSettings[8], 0);
+  // Untouched while held, the player's value comes back.
+  GameSettings[2] = 1;
+  HoldSetting(2, 0);
+  SaveConfig();
+  std::memcpy(&saved, WorkFolder::Read("Save/config.sav").data() + 8, 4);
+  EXPECT_EQ(saved, 1);
+  ReleaseSetting(2);
+  EXPECT_EQ(GameSettings[2], 1);
 }
 
 TEST_F(ConfigTest, AFolderInPlaceOfTheFileCountsAsMissingAndCannotBeReplaced) {
