@@ -1,5 +1,6 @@
 #include "frame/config.h"
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -26,6 +27,9 @@ struct HeldSetting {
   int32_t temporaryValue = 0;
 };
 HeldSetting Held[SettingCount];
+
+// The file exists but could not be read nor moved aside: writing would destroy it.
+bool SaveRefused = false;
 
 // The value now is the temporary one, not a choice of the player's: a choice made while held wins
 // even when it equals the temporary value.
@@ -72,6 +76,18 @@ void LoadConfig() {
     ApplyConfigBytes(bytes.data(), bytes.size());
     return;
   }
+  if (path) {
+    // There but unreadable (permissions, an I/O error, a folder in its place): the seen pictures,
+    // scenes and read labels in it must survive the save that comes with the defaults.
+    const std::filesystem::path aside = path->parent_path() / (path->filename().string() + ".bad");
+    DebugLog("LoadConfig: " + path->string() + " cannot be read; the defaults are used");
+    if (std::rename(path->c_str(), aside.c_str()) == 0) {
+      DebugLog("LoadConfig: moved aside to " + aside.string());
+    } else {
+      DebugLog("LoadConfig: it cannot be moved aside either; the settings are not saved in this run");
+      SaveRefused = true;
+    }
+  }
   std::memset(GameSettings, 0, sizeof(GameSettings));
   std::memset(CgSeenFlags, 0, sizeof(CgSeenFlags));
   std::memset(EventSeenFlags, 0, sizeof(EventSeenFlags));
@@ -98,6 +114,10 @@ std::vector<uint8_t> BuildConfigBytes() {
 
 void SaveConfig() {
   DebugLog("SaveConfig");
+  if (SaveRefused) {
+    DebugLog("SaveConfig: not saved, the settings file that could not be read is kept as it is");
+    return;
+  }
   const std::vector<uint8_t> bytes = BuildConfigBytes();
   const auto path = platform::ResolveForWrite(ConfigFileName);
   if (!path || !platform::WriteFileAtomic(*path, bytes.data(), bytes.size())) DebugLog("EFCreateError");
@@ -110,6 +130,7 @@ void ResetConfigState() {
   std::memset(&MessageFontName, 0, sizeof(MessageFontName));
   ConfigStrings.Clear();
   for (HeldSetting& h : Held) h = HeldSetting{};
+  SaveRefused = false;
 }
 
 bool EnsureSaveFolder() {

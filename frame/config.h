@@ -47,7 +47,9 @@ inline constexpr const char* ConfigFileName = "Save\\config.sav";
 
 // Reads "Save\config.sav". Missing: every block zero, the default font, no labels. A shorter file
 // leaves what it does not reach as it was. The font name's length is brought to 0..32, and an empty
-// name becomes the default face.
+// name becomes the default face. A file that exists but cannot be read is logged and moved aside to
+// "config.sav.bad" (replacing an older file of that name), and the defaults are used; when it cannot
+// be moved either, SaveConfig writes nothing for the rest of the run.
 void LoadConfig();
 // Writes "Save\config.sav" through a temporary file renamed over the old one; a failure writes the
 // debug line "EFCreateError" and the game goes on. Settings held by HoldSetting are written with the
