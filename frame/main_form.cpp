@@ -144,6 +144,7 @@ void TMainForm::FormCreate() {
   // 17. Nothing else makes the "Save" folder, and every settings write and save needs it.
   EnsureSaveFolder();
   LoadConfig();
+  configLoaded_ = true;
   // Without a device the sound switches are off for this run only: the file keeps the player's.
   if (NoSound) {
     for (int i = 0; i < 3; ++i) HoldSetting(i, 0);
@@ -324,8 +325,9 @@ void TMainForm::ForgetMode(TMode* m) {
 void TMainForm::FormDestroy() {
   if (!created_ || destroyed_) return;
   destroyed_ = true;
-  // 1.
-  SaveConfig();
+  // 1. Only settings read in this run are saved: a start that failed before reading them would
+  // write the zero blocks over the player's file.
+  if (configLoaded_) SaveConfig();
   // The modes go first, from the top down, while the compositor, the sound player and the
   // archives still exist: their destructors may use them (and the root's tooltip).
   DestroyModeStack();

@@ -2,7 +2,10 @@
 // settings application, errors in the loop and the order of close.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <stdexcept>
 #include <set>
 
 #include "frame/button_sprite.h"
@@ -418,6 +421,36 @@ TEST_F(MainFormTest, ClosingMidGameFreesTheModesFromTheTopWhileTheWindowsService
 }
 
 }  // namespace
+
+// A start that fails before the settings were read must leave the player's file alone at close.
+TEST_F(MainFormTest, AFailedStartLeavesTheSettingsFileAsItWas) {
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+  } cases[] = {
+      {"the decoder library is missing",
+       [] { MainFormHooks.LoadDecoderLibrary = [] { throw std::runtime_error("no decoder library"); }; }},
+      {"a damaged archive", [] { WorkFolder::Write("Graph.nsr", std::string("NSR")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WorkFolder each;
+    std::filesystem::create_directory("Save");
+    std::vector<uint8_t> good(2161 + 4, 0);
+    for (int i : {0, 1, 2, 6}) good[static_cast<size_t>(i) * 4] = 1;
+    good[12] = 0xFF;
+    good[13] = 0xFF;
+    std::memcpy(good.data() + 2161, ":A\r\n", 4);
+    WorkFolder::Write("Save/config.sav", good);
+    MainFormHooks.LoadDecoderLibrary = nullptr;
+    c.arrange();
+    form = std::make_unique<TMainForm>();
+    EXPECT_ANY_THROW(form->FormCreate());
+    form->FormDestroy();
+    form.reset();
+    EXPECT_EQ(WorkFolder::Read("Save/config.sav"), good);
+  }
+}
 
 TEST_F(MainFormTest, WithoutAStrategyGameAChosenSideOrALoadedSaveBringsBackTheTitle) {
   MainFormHooks.CreateSlgMode = nullptr;
