@@ -90,6 +90,16 @@ class PictureCmdTest : public AdvTest {
     if (FramesUntil([&] { return !Running(name); }, limit) < 0) return -1;
     return static_cast<int>(platform::TickCount() - start);
   }
+  // Starts the scene, runs every line but the last to its end, and times the last one (word).
+  int LastLineDuration(const std::vector<std::string>& script, const char* word) {
+    Scene(script);
+    for (size_t i = 0; i + 1 < script.size(); ++i) {
+      std::string w = script[i].substr(0, script[i].find(' '));
+      FramesUntil([&] { return Running(w.c_str()); }, 50);
+      FramesUntil([&] { return !Running(w.c_str()); });
+    }
+    return Duration(word, 2000);
+  }
   bool Holding() const { return Running("WAIT") && Op("WAIT")->LineCopy.Field(1) == "99999999"; }
   void UntilHold() { ASSERT_GE(FramesUntil([&] { return Holding(); }), 0); }
   TModeSprite* Sprite(int slot) const { return adv->SceneSprites[slot]; }
@@ -195,14 +205,7 @@ TEST_F(PictureCmdTest, DurationsWithEffectsOnAndTheSameEndWithEffectsOff) {
     for (int off = 0; off < 2; ++off) {
       SkipEffects = static_cast<uint8_t>(off);
       std::memset(&SceneState, 0, sizeof SceneState);
-      // Every earlier line of the case's script runs to its end first.
-      Scene(c.script);
-      for (size_t i = 0; i + 1 < c.script.size(); ++i) {
-        std::string w = c.script[i].substr(0, c.script[i].find(' '));
-        FramesUntil([&] { return Running(w.c_str()); }, 50);
-        FramesUntil([&] { return !Running(w.c_str()); });
-      }
-      const int ms = Duration(c.word, 2000);
+      const int ms = LastLineDuration(c.script, c.word);
       if (off == 0) {
         EXPECT_GE(ms, c.onMs);
         EXPECT_LE(ms, c.onMs + 150);
@@ -298,13 +301,7 @@ TEST_F(PictureCmdTest, ANegativeTimeCountsAsZero) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script.back());
-    Scene(c.script);
-    for (size_t i = 0; i + 1 < c.script.size(); ++i) {
-      std::string w = c.script[i].substr(0, c.script[i].find(' '));
-      FramesUntil([&] { return Running(w.c_str()); }, 50);
-      FramesUntil([&] { return !Running(w.c_str()); });
-    }
-    const int ms = Duration(c.word, 2000);
+    const int ms = LastLineDuration(c.script, c.word);
     EXPECT_GE(ms, 0);
     EXPECT_LE(ms, 100);
     UntilHold();
