@@ -187,7 +187,7 @@ void Captures(TSLGWorld& world) {
 
 void Recovery(TSLGWorld& world) {
   for (TButai* b : world.AllButai) {
-    if (!b->Area || !b->Arms || b->Arms->ArmType != ArmTypeEngineer || !b->Camp) continue;
+    if (!b->Area || !b->Arms || b->Arms->ArmType != ArmTypeInfantry || !b->Camp) continue;
     TArea& area = *b->Area;
     if (area.Owner != b->Camp || area.HostilePresent(b->Camp)) continue;
     for (int k = 0; k < 5; ++k) {

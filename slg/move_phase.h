@@ -10,7 +10,7 @@
 
 constexpr int32_t EndNone = 0, EndVictory = 1, EndTurnLimit = 2, EndAllLost = 3;
 constexpr int32_t LastTurn = 9999;
-constexpr int ArmTypeEngineer = 7;  // recovers its area's facilities
+constexpr int ArmTypeInfantry = 7;  // recovers its area's facilities
 constexpr int32_t ActivityDevelop = 0x10000, ActivityProduce = 0x20000;
 
 // The area named by the sea-exit entry of the area's neighbours (index ConnectCount - 1); nullptr
