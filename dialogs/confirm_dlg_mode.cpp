@@ -1,12 +1,12 @@
 #include "dialogs/confirm_dlg_mode.h"
 
 #include "dialogs/dialog_protocol.h"
+#include "dialogs/message_box.h"
 #include "frame/abitmap.h"
 #include "frame/button_sprite.h"
 #include "frame/compositor.h"
 #include "frame/sprite.h"
 #include "frame/text.h"
-#include "screens/front_end.h"
 
 namespace {
 constexpr TColor White = 0xFFFFFF, Black = 0x000000;
@@ -47,50 +47,20 @@ void TConfirmDlgMode::DrawText() {
     MessageList.Delete(0);
     return;
   }
-  TPanelRect keepOut;
-  if (OKButton && OKButton->Image) {
-    keepOut = {OKButton->X - PanelX, OKButton->Y - PanelY, OKButton->X - PanelX + OKButton->Image->Width(),
-               OKButton->Y - PanelY + OKButton->Image->Height()};
-  }
-  DrawPanelPage(panel, MessageList, TextX, TextY, TextPitch, keepOut, draw);
+  DrawPanelPage(panel, MessageList, TextX, TextY, TextPitch, ButtonOnPanel(Panel, OKButton), draw);
 }
 
 void TConfirmDlgMode::Update(TObject* Sender, int LagCount) {
   TMode::Update(Sender, LagCount);
-  if (DialogCapsLockOn() && DialogButtonReady(OKButton)) OKClick(nullptr);
-  switch (State) {
-    case 1:
-      BuildScreen();
-      DrawText();
-      State = 2;
-      break;
-    case 6:
-      DrawText();
-      State = 2;
-      break;
-    case 99:
-      Release();
-      break;
-    default:
-      break;
-  }
+  StepMessageBox(*this);
 }
 
 void TConfirmDlgMode::KeyDown(TObject* Sender, uint16_t& Key, ShiftState Shift) {
   TMode::KeyDown(Sender, Key, Shift);
-  if (Key == platform::VK_SPACE && DialogButtonReady(OKButton)) OKClick(nullptr);
+  MessageBoxKey(*this, Key);
 }
 
-void TConfirmDlgMode::OKClick(TModeSprite* Sender) {
-  if (State == 99) return;
-  ScreenPlaySE(DialogClickSound);
-  // With lines left (one line per page, or lines that did not fit) the next page comes first.
-  if (!MessageList.Empty()) {
-    State = 6;
-    return;
-  }
-  ReturnDialogResult(*this, ResultBase, SubCode, Sender);
-}
+void TConfirmDlgMode::OKClick(TModeSprite* Sender) { MessageBoxOK(*this, Sender); }
 
 void TConfirmDlgMode::PressYesNo(TButtonSprite* Button) {
   if (Button && (Button == YesButton || Button == NoButton)) OKClick(Button);

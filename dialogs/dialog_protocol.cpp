@@ -73,6 +73,12 @@ void ReturnDialogResult(TMode& dialog, int32_t resultBase, int32_t subCode, cons
   dialog.State = 99;
 }
 
+TPanelRect ButtonOnPanel(const TModeSprite* panel, const TModeSprite* button) {
+  if (!panel || !button || !button->Image) return {};
+  const int left = button->X - panel->X, top = button->Y - panel->Y;
+  return {left, top, left + button->Image->Width(), top + button->Image->Height()};
+}
+
 int DrawPanelPage(TABitmap& panel, TStringList& lines, int x, int y0, int pitch, const TPanelRect& keepOut,
                   const TLineDrawer& draw) {
   int row = 0;

@@ -110,6 +110,8 @@ void ReturnDialogResult(TMode& dialog, int32_t resultBase, int32_t subCode, cons
 struct TPanelRect {
   int Left = 0, Top = 0, Right = 0, Bottom = 0;
 };
+// The button's box in the panel picture's coordinates (empty without pictures).
+TPanelRect ButtonOnPanel(const TModeSprite* panel, const TModeSprite* button);
 using TLineDrawer = std::function<void(TABitmap& panel, int x, int y, const std::string& line)>;
 int DrawPanelPage(TABitmap& panel, TStringList& lines, int x, int y0, int pitch, const TPanelRect& keepOut,
                   const TLineDrawer& draw);

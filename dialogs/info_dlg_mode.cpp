@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "dialogs/dialog_protocol.h"
+#include "dialogs/message_box.h"
 #include "frame/abitmap.h"
 #include "frame/button_sprite.h"
 #include "frame/compositor.h"
 #include "frame/sprite.h"
 #include "frame/text.h"
-#include "screens/front_end.h"
 
 namespace {
 constexpr const char* PanelFontName = "\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e";  // "ＭＳ ゴシック"
@@ -45,7 +45,6 @@ void TInfoDlgMode::BuildScreen() {
     Panel->Image->Font.Name = PanelFontName;
     Panel->Image->Font.Color = White;
   }
-  DrawText();
   PlacePointerOnButton(OKButton, PanelX + panelW - PointerFromRight - OKButton->X);
 }
 
@@ -53,47 +52,18 @@ void TInfoDlgMode::DrawText() {
   if (!Panel || !Panel->Image) return;
   ReloadDialogPanel(*this, Panel, PanelPicture);
   TABitmap& panel = *Panel->Image;
-  TPanelRect keepOut;
-  if (OKButton && OKButton->Image) {
-    keepOut = {OKButton->X - PanelX, OKButton->Y - PanelY, OKButton->X - PanelX + OKButton->Image->Width(),
-               OKButton->Y - PanelY + OKButton->Image->Height()};
-  }
-  DrawPanelPage(panel, MessageList, TextX, TextY, TextPitch, keepOut,
+  DrawPanelPage(panel, MessageList, TextX, TextY, TextPitch, ButtonOnPanel(Panel, OKButton),
                 [](TABitmap& bmp, int x, int y, const std::string& line) { DrawTextPlain(bmp, x, y, bmp.Font, line); });
 }
 
 void TInfoDlgMode::Update(TObject* Sender, int LagCount) {
   TMode::Update(Sender, LagCount);
-  if (DialogCapsLockOn() && DialogButtonReady(OKButton)) OKClick(nullptr);
-  switch (State) {
-    case 1:
-      BuildScreen();
-      State = 2;
-      break;
-    case 6:
-      DrawText();
-      State = 2;
-      break;
-    case 99:
-      Release();
-      break;
-    default:
-      break;
-  }
+  StepMessageBox(*this);
 }
 
 void TInfoDlgMode::KeyDown(TObject* Sender, uint16_t& Key, ShiftState Shift) {
   TMode::KeyDown(Sender, Key, Shift);
-  if (Key == platform::VK_SPACE && DialogButtonReady(OKButton)) OKClick(nullptr);
+  MessageBoxKey(*this, Key);
 }
 
-void TInfoDlgMode::OKClick(TModeSprite* Sender) {
-  if (State == 99) return;
-  ScreenPlaySE(DialogClickSound);
-  // Lines that did not fit on the page shown come on the next one.
-  if (!MessageList.Empty()) {
-    State = 6;
-    return;
-  }
-  ReturnDialogResult(*this, ResultBase, SubCode, Sender);
-}
+void TInfoDlgMode::OKClick(TModeSprite* Sender) { MessageBoxOK(*this, Sender); }

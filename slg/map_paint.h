@@ -50,6 +50,11 @@ void PaintReach(TABitmap& overlay, const TABitmap& templ, const std::vector<TAre
 void PaintDistance(TABitmap& map, const TABitmap& templ, const TABitmap& tile01, const std::vector<TAreaPaint>& areas,
                    int playerAllianceMask, const std::vector<int>& distances);
 
+// The area a colour-map value stands for: Q = value div 16, area Q - 1 for 0 < Q < 89, else -1.
+int AreaFromColourValue(TColor value);
+// The area under (x, y) of the colour map; -1 outside the picture or off the areas.
+int AreaAtColourMap(const TABitmap& colours, int x, int y);
+
 // The date of the top panel for a turn: "1939年" and " 8月下旬　　" (CP932).
 struct DateText {
   std::string Year, Half;

@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/sjis.h"
 #include "slg/map_paint.h"
+#include "slg/master_data.h"
 #include "slg/slg_mode.h"
 
 namespace {
@@ -67,4 +68,13 @@ void TSLGMode::PaintMiniMap(int AreaIndex) {
   LoadSpriteImage(MiniMapSprite, "EuropeMapMini_o.bmp", -1, -1, -1, 255, false, true);
   if (MiniMapSprite->Image) PaintMini(*MiniMapSprite->Image, AreaPaintTable(), AreaIndex);
   if (Compositor) Compositor->Dirty = 1;
+}
+
+int TSLGMode::AreaAtMapPoint(int x, int y) const { return AreaColourMap ? AreaAtColourMap(*AreaColourMap, x, y) : -1; }
+
+bool TSLGMode::AreaMarkPoint(int area, int& x, int& y) {
+  if (area < 0 || area >= AreaMarkCount || AreaMarkX[area] < 0 || AreaMarkY[area] < 0) return false;
+  x = AreaMarkX[area];
+  y = AreaMarkY[area];
+  return true;
 }

@@ -262,10 +262,7 @@ void TSLGMode::DispatchResult() {
       UiState = usIdle;
       if (sub == subInfoReport) {
         if (!PendingNews.Empty()) {
-          MessageList.Clear();
-          for (const auto& line : PendingNews.Items) MessageList.Add(line);
-          PendingNews.Clear();
-          OpenMessageBox(subInfoMessages, true);
+          ShowLinesPaged(PendingNews, subInfoMessages);
         } else {
           PaintStatusBar();
           StepPhase();
@@ -416,10 +413,7 @@ void TSLGMode::StoryReturned() {
   PaintStatusBar();
   if (CurrentArea) SelectAreaInst(CurrentAreaNumber(), CurrentInst ? CurrentInstSlot() : 0);
   if (!PendingMessages.Empty()) {
-    MessageList.Clear();
-    for (const auto& line : PendingMessages.Items) MessageList.Add(line);
-    PendingMessages.Clear();
-    OpenMessageBox(subStoryMessages, true);
+    ShowLinesPaged(PendingMessages, subStoryMessages);
   } else {
     PostPhase();
   }
@@ -588,6 +582,13 @@ void TSLGMode::OpenMessageBox(int32_t sub, bool multiPage) {
     MessageList.Clear();
     Result = MakeResult(dkConfirm, sub, 0);
   }
+}
+
+void TSLGMode::ShowLinesPaged(TStringList& lines, int32_t sub) {
+  MessageList.Clear();
+  for (const auto& line : lines.Items) MessageList.Add(line);
+  lines.Clear();
+  OpenMessageBox(sub, true);
 }
 
 void TSLGMode::KeyDown(TObject* Sender, uint16_t& Key, ShiftState Shift) {

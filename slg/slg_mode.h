@@ -128,6 +128,8 @@ class TSLGMode : public TMode {
   void ShowInfoDialog();
   // Opens a confirmation box over MessageList with the sub-code.
   void OpenMessageBox(int32_t sub, bool multiPage);
+  // MessageList := the lines (which are cleared), shown a line a page with the sub-code.
+  void ShowLinesPaged(TStringList& lines, int32_t sub);
   // The story mode as the story mode it normally is; none for a stand-in or when it is gone.
   TAdvMode* Story() const;
   bool StoryAlive() const;
@@ -145,6 +147,10 @@ class TSLGMode : public TMode {
   void PaintStatusBar();
   void PaintDate();
   void EndMovieClick();
+  // The area under a point of the map picture, by the colour map; -1 outside it or off the areas.
+  int AreaAtMapPoint(int x, int y) const;
+  // Where an area's highlight goes on the map picture; false for an area without a highlight corner.
+  static bool AreaMarkPoint(int area, int& x, int& y);
   // The map's scroll limited to the view: at most 0, at least view - map size.
   void ClampMapScroll();
   // The phase button's sheet and the unit panel's picture of the player's phase (2 or 4).

@@ -361,8 +361,16 @@ void TSLGWorld::RebuildLinks() {
     if (TCamp* owner = CampByName(a->Info->OwnerName.View())) a->SetOwner(owner);
     a->Info->BuildFlag = -1;
     for (int k = 0; k < 5; ++k) {
-      a->Slots[k] = AllInsts.FindBySlot(i, k);
+      TInst* f = AllInsts.FindBySlot(i, k);
+      a->Slots[k] = f;
       a->BorrowedSlot[k] = false;
+      if (!f) {
+        DebugLog("Err:RebuildLinks no facility @ " + std::to_string(i) + ":" + std::to_string(k));
+        continue;
+      }
+      f->SetArea(a);
+      f->AreaNumber = i;
+      f->Slot = k;
     }
     a->ClearPlannerFields();
   }

@@ -3,8 +3,9 @@
 // queries and rules, and the world build. Plain C++: no sprites, no SDL, no mode.
 //
 // How to use it
-// - Ownership. The strategy mode owns one TSLGWorld (a member) and forwards to it; every world object
-//   is owned by the world: camps and areas by WorldObjects, facilities by AllInsts, units by AllButai.
+// - Ownership. The strategy mode owns one TSLGWorld (a member) and forwards to it; the objects' back-
+//   pointer to their owner is World. Every world object is owned by the world: camps and areas by
+//   WorldObjects, facilities by AllInsts, units by AllButai.
 //   Never delete an object yourself: units end only through DeleteButai or TButai::Disband, which run
 //   UnlinkButai (partner Carrier/Carried links, the facility list, every observer) before freeing.
 // - A game. World.StartGame() plays music 2 through the observers, loads the master data, builds the
@@ -15,7 +16,8 @@
 // - A test world. Either fill the global tables in code (AreaInfoTable, CampInfoTable, InstInfoTable,
 //   ArmInfoTable, DistanceTable and the counts; "tests/slg/world_fixture.h" has a tiny world) and call
 //   BuildWorld(), then make units with NewButai; or give LoadMasterData/StartGame a TTextSource that
-//   serves the five CSV files from memory.
+//   serves the five CSV files from memory. TMiniWorld in that header does the latter for a small world,
+//   and TSavedWorld there runs the save and load path over the world's blocks.
 // - Lookups by number go through AreaAt(i)/CampAt(i) (nullptr when out of range or of the wrong kind);
 //   by name through AreaByName/CampByName (nullptr and a log line when unknown). Units whose Area is
 //   nullptr are off the map: every loop over AllButai skips them.

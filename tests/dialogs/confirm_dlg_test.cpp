@@ -67,6 +67,8 @@ TEST_F(ConfirmDlgTest, BuildsPanelAndOKAndPointsAtOK) {
   EXPECT_GT(WhiteRows(*box->Panel->Image, 6, 22), 5);
   EXPECT_GT(WhiteRows(*box->Panel->Image, 22, 38), 5);
   EXPECT_TRUE(MessageList.Empty());
+  Frame();
+  WriteShotIfAsked("confirm_two_lines");
   ClickOn(box->OKButton);
   EXPECT_EQ(owner->Result, dkConfirm + subAttackNotice);
   Frame();

@@ -2,14 +2,47 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "frame/abitmap.h"
 #include "frame/canvas_ops.h"
+#include "frame/helpers.h"
 #include "slg/map_paint.h"
 
 namespace {
+
+// The political map's passes one after another, as written: flood fills on fresh template copies
+// and whole-picture copies. The painting evaluates them per pixel; both must agree.
+void ReferencePaint(TABitmap& map, const TABitmap& templ, const TABitmap& tile01, const TABitmap& tile02, const TABitmap& port,
+                    const std::vector<TAreaPaint>& areas) {
+  auto fillLand = [&](TABitmap& bmp, auto test, auto colour) {
+    for (size_t i = 20; i < areas.size(); ++i)
+      if (test(areas[i])) FloodFillSurface(bmp, areas[i].MapX, areas[i].MapY, 0x010101, colour(areas[i]));
+    for (const TSecondRegion& r : SecondRegions)
+      if (r.Area < static_cast<int>(areas.size()) && test(areas[r.Area])) FloodFillSurface(bmp, r.MapX, r.MapY, 0x010101, colour(areas[r.Area]));
+  };
+  auto white = [](const TAreaPaint&) { return TColor(0xFFFFFF); };
+  TABitmap work(templ);
+  fillLand(work, [](const TAreaPaint&) { return true; }, [](const TAreaPaint& a) { return a.OwnerColour; });
+  BlitOr(work, map);
+  work.Assign(templ);
+  TABitmap pact(templ), tiles(map.Width(), map.Height());
+  fillLand(work, [](const TAreaPaint& a) { return (a.Relation & 1) != 0; }, white);
+  TileBitmap(tiles, tile01);
+  BlitAnd(tiles, work);
+  fillLand(pact, [](const TAreaPaint& a) { return a.Relation == 2; }, white);
+  tiles.SetSize(map.Width(), map.Height());
+  TileBitmap(tiles, tile02);
+  BlitAnd(tiles, pact);
+  BlitOr(pact, work);
+  InvertColours(work);
+  BlitAnd(work, map);
+  if (port.IsValid())
+    for (size_t i = 20; i < areas.size(); ++i)
+      if (areas[i].PortX != -1) DrawBitmapAt(map, areas[i].PortX, areas[i].PortY, port);
+}
 
 // 0x00RRGGBB of a pixel.
 uint32_t Rgb(const TABitmap& b, int x, int y) {
@@ -181,6 +214,75 @@ TEST(PaintPolitical, OwnerColoursHatchingAndPorts) {
   for (int y = 0; y < 8; ++y) EXPECT_EQ(Rgb(w.map, 11, y), Rgb(before, 11, y));
 }
 
+// Random templates (walls, surfaces with stray fourth bytes), random seeds shared by several areas,
+// brushes equal to the surface, tiles of no size and pictures of different sizes: the one-sweep
+// painting gives the bytes of the passes run one by one.
+TEST(PaintPolitical, AgreesWithThePassesRunOneByOne) {
+  uint32_t seed = 7;
+  auto next = [&](uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    const int w = 8 + static_cast<int>(next(60)), h = 8 + static_cast<int>(next(50));
+    TABitmap templ(w, h), map(w + static_cast<int>(next(3)) - 1, h + static_cast<int>(next(3)) - 1);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) Put(templ, x, y, next(4) == 0 ? (next(2) ? 0 : 0x808080) : 0x010101, next(8) == 0 ? 77 : 0);
+    for (int y = 0; y < map.Height(); ++y)
+      for (int x = 0; x < map.Width(); ++x) Put(map, x, y, next(3) == 0 ? 0x203040 : 0, next(9) == 0 ? 5 : 0);
+    TABitmap tile01(1 + static_cast<int>(next(5)), 1 + static_cast<int>(next(5))), tile02;
+    if (next(4)) tile02.SetSize(3, 2);
+    for (TABitmap* t : {&tile01, &tile02})
+      for (int y = 0; y < t->Height(); ++y)
+        for (int x = 0; x < t->Width(); ++x) Put(*t, x, y, next(2) ? 0xFFFFFF : 0);
+    TABitmap port(3, 3);
+    port.Fill(0xFFFFFF);
+    Put(port, 1, 1, 0x808080, 255);
+    std::vector<TAreaPaint> areas(20 + next(12));
+    for (auto& a : areas) {
+      a.MapX = static_cast<int>(next(static_cast<uint32_t>(w + 4))) - 2;
+      a.MapY = static_cast<int>(next(static_cast<uint32_t>(h + 4))) - 2;
+      a.OwnerColour = next(6) == 0 ? 0x010101 : 0x102030 * (1 + next(5));
+      a.Relation = static_cast<int>(next(8));
+      a.PortX = next(5) == 0 ? static_cast<int>(next(static_cast<uint32_t>(w))) : -1;
+      a.PortY = static_cast<int>(next(static_cast<uint32_t>(h)));
+    }
+    TABitmap fast = map, reference = map;
+    PaintPolitical(fast, templ, tile01, tile02, port, areas);
+    ReferencePaint(reference, templ, tile01, tile02, port, areas);
+    ASSERT_EQ(fast.Width(), reference.Width());
+    for (int y = 0; y < fast.Height(); ++y)
+      ASSERT_EQ(0, std::memcmp(fast.ScanLine(y), reference.ScanLine(y), static_cast<size_t>(fast.Width()) * 4)) << "row " << y;
+  }
+}
+
+// A map as large as the second regions need: areas 53 and 68 also fill (648, 832) and (1088, 896).
+TEST(PaintPolitical, SecondRegionsFollowAreas53And68) {
+  TABitmap templ(1100, 900), map(1100, 900);
+  templ.Fill(0x010101);
+  for (int y = 0; y < 900; ++y)
+    for (int x = 0; x < 1100; ++x)
+      if (x % 100 == 0 || y % 100 == 0) Put(templ, x, y, 0);
+  std::vector<TAreaPaint> areas(70);
+  for (size_t i = 20; i < areas.size(); ++i) {
+    areas[i].MapX = 50 + 100 * static_cast<int>(i % 10);
+    areas[i].MapY = 50 + 100 * static_cast<int>(i / 10 - 2);
+    areas[i].OwnerColour = 0x000010 * static_cast<TColor>(i);
+    areas[i].Relation = i == 68 ? 2 : i == 53 ? 1 : 0;
+  }
+  TABitmap tile(2, 2), fast = map, reference = map;
+  Put(tile, 0, 0, 0xFFFFFF);
+  PaintPolitical(fast, templ, tile, tile, TABitmap(), areas);
+  ReferencePaint(reference, templ, tile, tile, TABitmap(), areas);
+  for (int y = 0; y < 900; ++y) ASSERT_EQ(0, std::memcmp(fast.ScanLine(y), reference.ScanLine(y), 1100 * 4)) << "row " << y;
+  // (648, 832) takes area 53's colour, (1088, 896) area 68's; both hatched where the tile's dot falls.
+  auto rgbOf = [](int area) { return uint32_t(area * 16 & 255) << 16 | uint32_t(area * 16 >> 8) << 8; };
+  EXPECT_EQ(Rgb(fast, 649, 833), rgbOf(53));
+  EXPECT_EQ(Rgb(fast, 1089, 897), rgbOf(68));
+  EXPECT_EQ(Rgb(fast, 648, 832), 0u);
+}
+
 TEST(PaintPolitical, AreasWithoutMapPointsAndSmallWorldsSkipTheSecondRegions) {
   SmallWorld w;
   w.areas[22].MapX = -1;  // no map point: nothing filled, no crash
@@ -283,6 +385,24 @@ TEST(ReachOverlay, NumbersAndColours) {
   EXPECT_EQ(Rgb(overlay, 16, 7), 0xFFFFFFu);  // the reachable area is white
   EXPECT_EQ(Rgb(overlay, 9, 7), 0x010101u);   // the others keep the surface
   EXPECT_EQ(Rgb(overlay, 22, 7), 0x010101u);  // no map point: no fill, no number
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ColourMap, AreasByColourValueAndPointsOutsideAreNoArea) {
+  const std::pair<TColor, int> values[] = {{0, -1}, {15, -1}, {16, 0}, {16 + 8, 0}, {16 * 21 + 8, 20}, {16 * 88 + 15, 87},
+                                           {16 * 89, -1}, {0xFFFFFF, -1}};
+  for (auto [v, area] : values) EXPECT_EQ(AreaFromColourValue(v), area) << v;
+  TABitmap colours(4, 3);
+  const int v = 16 * 54 + 8;  // area 53: red the low byte, green the high byte
+  Put(colours, 1, 1, uint32_t(v & 255) << 16 | uint32_t(v >> 8) << 8);
+  EXPECT_EQ(AreaAtColourMap(colours, 1, 1), 53);
+  EXPECT_EQ(AreaAtColourMap(colours, 0, 0), -1);
+  EXPECT_EQ(AreaAtColourMap(colours, -1, 1), -1);
+  EXPECT_EQ(AreaAtColourMap(colours, 4, 1), -1);
+  EXPECT_EQ(AreaAtColourMap(colours, 1, 3), -1);
 }
 
 }  // namespace

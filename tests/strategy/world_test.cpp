@@ -2,7 +2,10 @@
 // the capital, and the real story mode's ENDING followed by a load and leaving.
 #include <gmock/gmock.h>
 
+#include <cstring>
+
 #include "frame/debug_log.h"
+#include "frame/image_list.h"
 #include "frame/sprite.h"
 #include "story/adv.h"
 #include "strategy_fixture.h"
@@ -159,6 +162,106 @@ TEST_F(StrategyStoryTest, AnEndingUnderCueSixThenALoadAndLeavingFreeTheStoryMode
   Frame();
   EXPECT_EQ(form->SlgMode, nullptr);
   EXPECT_EQ(form->CurrentMode, form->RootMode);
+}
+
+}  // namespace
+}  // namespace strategy_test
+
+namespace strategy_test {
+namespace {
+
+TEST_F(StrategyTest, AreasWithoutAHighlightCornerHaveNoHighlight) {
+  int x = 0, y = 0;
+  EXPECT_TRUE(TSLGMode::AreaMarkPoint(20, x, y));
+  EXPECT_EQ(x, AreaMarkX[20]);
+  EXPECT_FALSE(TSLGMode::AreaMarkPoint(88, x, y));  // the off-map row's corner is -1
+  EXPECT_FALSE(TSLGMode::AreaMarkPoint(89, x, y));
+  EXPECT_FALSE(TSLGMode::AreaMarkPoint(99, x, y));
+  EXPECT_FALSE(TSLGMode::AreaMarkPoint(-1, x, y));
+}
+
+TEST_F(StrategyTest, SpritesOfEqualDepthDrawInTheOrderTheyWereMade) {
+  ASSERT_TRUE(NewGame());
+  // The chart rows, the chart line and the close button share depth 110 with the bar.
+  std::vector<TModeSprite*> at110;
+  for (TModeSprite* s : slg->Sprites)
+    if (s->Z == 110) at110.push_back(s);
+  ASSERT_GE(at110.size(), 12u);
+  EXPECT_EQ(at110.front(), slg->BarPanel);
+  EXPECT_EQ(at110[1], slg->ChartRows[0]);
+  EXPECT_EQ(at110.back(), slg->ChartCloseButton);
+  slg->SortSprites();
+  std::vector<TModeSprite*> again;
+  for (TModeSprite* s : slg->Sprites)
+    if (s->Z == 110) again.push_back(s);
+  EXPECT_EQ(again, at110);
+}
+
+}  // namespace
+}  // namespace strategy_test
+
+namespace strategy_test {
+namespace {
+
+// A save picked on the title: the world is read before the story mode exists, and the game waits
+// in the saved phase with nothing posted.
+TEST_F(StrategyTest, AGameLoadedFromTheTitleWaitsInItsSavedPhase) {
+  const struct {
+    int cue, phase;
+    const char* sheet;
+    bool buttons;
+  } rows[] = {{cuePrepare, phPrepare, "Btn_Phase_pp.jpg", true}, {cueCommand, phCommand, "Btn_Phase_cm.jpg", true},
+              {cueAfterMove, phMove, "Btn_Phase_pp.jpg", false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.cue);
+    bool storyExisted = true;
+    SlgChildren.LoadSavedGame = [&](TSLGMode& s, std::string&) {
+      storyExisted = s.StoryMode != nullptr;
+      ScriptVars[svPlayerCamp] = TMiniWorld::CampBritain;
+      ScriptVars[svCue] = row.cue;
+      return true;
+    };
+    LoadedSaveSlot = 1;
+    form->RootMode->State = tsStrategy;
+    Frame();
+    slg = form->SlgMode;
+    ASSERT_TRUE(slg);
+    for (int i = 0; i < 5 && slg->UiState != usIdle; ++i) Frame();
+    EXPECT_FALSE(storyExisted);
+    EXPECT_EQ(slg->UiState, usIdle);
+    EXPECT_EQ(slg->Phase, row.phase);
+    EXPECT_EQ(slg->PlayerCamp->Number, TMiniWorld::CampBritain);
+    EXPECT_TRUE(TakePosted().empty());
+    EXPECT_EQ(form->CurrentMode, slg);
+    ASSERT_TRUE(story);
+    EXPECT_TRUE(story->cues.empty());  // suspended at once, nothing played
+    EXPECT_EQ(PhaseButtonsEnabled(), row.buttons);
+    TABitmap cell;
+    LoadSheetCell(row.sheet, cell, 4, 1, 0);
+    ASSERT_TRUE(slg->PhaseButton->NormalImage && cell.IsValid());
+    EXPECT_EQ(0, std::memcmp(slg->PhaseButton->NormalImage->ScanLine(10), cell.ScanLine(10), static_cast<size_t>(cell.Width()) * 4));
+    // Leave for the next row.
+    slg->UiState = usLeave;
+    Frame();
+    Frame();
+    ASSERT_EQ(form->SlgMode, nullptr);
+    form->RootMode->State = 0;
+  }
+}
+
+TEST_F(StrategyTest, ASaveThatCannotBeReadFromTheTitleBringsTheTitleBack) {
+  SlgChildren.LoadSavedGame = [](TSLGMode&, std::string& error) {
+    error = "not a save";
+    return false;
+  };
+  DebugCapture log;
+  LoadedSaveSlot = 1;
+  form->RootMode->State = tsStrategy;
+  for (int i = 0; i < 4; ++i) Frame();
+  EXPECT_EQ(form->SlgMode, nullptr);
+  EXPECT_EQ(form->RootMode->State, tsTitle);
+  EXPECT_EQ(LoadedSaveSlot, 0);
+  EXPECT_TRUE(log.Contains("not a save"));
 }
 
 }  // namespace

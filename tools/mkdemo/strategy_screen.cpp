@@ -114,6 +114,18 @@ Canvas PortSymbol() {
   return c;
 }
 
+// A button sheet with its label at a size that fits the cell.
+Canvas LabelledStrip(int cellW, int cellH, Rgb base, const char* label, int size) {
+  Canvas c = demo::ButtonStrip(cellW, cellH, base);
+  for (int look = 0; look < 4; ++look) {
+    const int shift = look == 2 ? 1 : 0;
+    const Rgb ink = look == 3 ? Rgb{170, 170, 170} : Rgb{250, 250, 240};
+    const Rgb shade = demo::Darker(base, 70);
+    c.Label(look * cellW + cellW / 2 + shift, cellH / 2 + shift, label, size, ink, Canvas::Centred, look == 3 ? nullptr : &shade);
+  }
+  return c;
+}
+
 Canvas BarPanel() {
   Canvas c(800, 65);
   c.VGradient(0, 0, 800, 65, Rgb{64, 58, 46}, Rgb{30, 27, 22});
@@ -210,11 +222,11 @@ DEMO_ASSET(strategy_screen) {
                 c.Line(x0 + 7, 7, x0 + 17, 17, 2, Ink);
                 c.Line(x0 + 17, 7, x0 + 7, 17, 2, Ink);
               }));
-  out.Picture(Graph, "Btn_Menu.jpg", demo::ButtonStrip(80, 50, Rgb{96, 84, 60}, "メニュー"));
-  out.Picture(Graph, "Btn_Bar01.jpg", demo::ButtonStrip(54, 48, Rgb{70, 84, 104}, "兵器"));
-  out.Picture(Graph, "Btn_Bar02.jpg", demo::ButtonStrip(54, 48, Rgb{70, 84, 104}, "部隊"));
-  out.Picture(Graph, "Btn_Phase_pp.jpg", demo::ButtonStrip(170, 40, Rgb{60, 96, 70}, "準備フェイズ終了"));
-  out.Picture(Graph, "Btn_Phase_cm.jpg", demo::ButtonStrip(170, 40, Rgb{120, 70, 56}, "命令フェイズ終了"));
+  out.Picture(Graph, "Btn_Menu.jpg", LabelledStrip(80, 50, Rgb{96, 84, 60}, "メニュー", 17));
+  out.Picture(Graph, "Btn_Bar01.jpg", LabelledStrip(54, 48, Rgb{70, 84, 104}, "兵器", 18));
+  out.Picture(Graph, "Btn_Bar02.jpg", LabelledStrip(54, 48, Rgb{70, 84, 104}, "部隊", 18));
+  out.Picture(Graph, "Btn_Phase_pp.jpg", LabelledStrip(170, 40, Rgb{60, 96, 70}, "準備フェイズ終了", 18));
+  out.Picture(Graph, "Btn_Phase_cm.jpg", LabelledStrip(170, 40, Rgb{120, 70, 56}, "命令フェイズ終了", 18));
   out.Picture(Graph, "Chrt_Arms.jpg", ChartHeader());
   out.Picture(Graph, "Chrt_Pnl01.png", Canvas(768, 18, Rgb{30, 34, 42}));
   out.Picture(Graph, "Chrt_Frm.png", ChartFrame(), demo::WithMask);
