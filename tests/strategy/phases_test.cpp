@@ -22,10 +22,10 @@ class PhasesTest : public StrategyTest {
  protected:
   // Plays frames (Caps Lock presses every box's OK, E ends the player's phases) until the turn
   // counter reaches turn or the strategy mode ends; records every box as it opens.
-  void PlayUntilTurn(int turn) {
+  void PlayUntilTurn(int turn, int frames = 2000) {
     backend->keyToggled[platform::VK_CAPITAL] = true;
     TMode* last = nullptr;
-    for (int frame = 0; frame < 2000 && form->SlgMode && ScriptVars[svTurn] < turn; ++frame) {
+    for (int frame = 0; frame < frames && form->SlgMode && ScriptVars[svTurn] < turn; ++frame) {
       RunPosted();
       if (!form->SlgMode) break;
       TMode* current = form->CurrentMode;
@@ -101,6 +101,22 @@ TEST_F(PhasesTest, TheEndOfTheGameShowsItsReasonAndEndsTheStrategyMode) {
     Frame();
     form->RootMode->State = 0;
   }
+}
+
+// The demo world, every camp idle: twenty whole turns through the driver, with the real report and
+// message boxes.
+TEST_F(PhasesTest, TwentyTurnsOnTheDemoWorld) {
+  SlgChildren.WorldSource = nullptr;  // the game's own Text.nsr
+  ASSERT_TRUE(NewGame());
+  EXPECT_EQ(AreaCount, 89);
+  const int turn = ScriptVars[svTurn];
+  PlayUntilTurn(turn + 20, 20000);
+  EXPECT_EQ(ScriptVars[svTurn], turn + 20);
+  EXPECT_EQ(ScriptVars[svEndReason], 0);
+  ASSERT_TRUE(form->SlgMode);
+  int reports = 0;
+  for (const TBoxSeen& b : boxes) reports += b.Report;
+  EXPECT_GE(reports, 19);
 }
 
 }  // namespace
