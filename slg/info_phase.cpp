@@ -18,10 +18,16 @@ constexpr int FullSlotCount = 1000;  // a slot-0 list this long freezes the area
 const char* const ShermanName = "M4A1_ｼｬｰﾏﾝ中戦車";
 const char* const ShermanMk2Name = "シャーマンMk.2";
 
-// s + piece, cut to at most cap bytes on a character boundary.
-void AppendCapped(std::string& s, std::string_view piece, size_t cap) {
-  s += piece;
-  s.resize(sjis::CutLength(s, cap));
+// first + the three pieces, cut after each join to its cap on a character boundary.
+std::string JoinCapped(std::string_view first, std::string_view a, std::string_view b, std::string_view c,
+                       const size_t (&caps)[3]) {
+  std::string s(first);
+  const std::string_view pieces[3] = {a, b, c};
+  for (int i = 0; i < 3; ++i) {
+    s += pieces[i];
+    s.resize(sjis::CutLength(s, caps[i]));
+  }
+  return s;
 }
 
 int Draw(const TRandomSource& random, int n) { return random ? random(n) : Random(n); }
@@ -183,21 +189,13 @@ int32_t ContestedAreas(TSLGWorld& world, const TCamp* player) {
 }  // namespace
 
 std::string FacilityCompletedLine(std::string_view areaName, std::string_view facilityName) {
-  std::string s(areaName);
-  AppendCapped(s, "に", 34);
-  AppendCapped(s, facilityName, 66);
-  AppendCapped(s, "が完成しました", 80);
-  return s;
+  return JoinCapped(areaName, "に", facilityName, "が完成しました", {34, 66, 80});
 }
 
 std::string DevelopedLine(std::string_view shortName) { return UnescapeName(shortName) + "の開発が完了しました"; }
 
 std::string SuppliedLine(std::string_view nation, std::string_view shortName) {
-  std::string s(nation);
-  AppendCapped(s, "から", 36);
-  AppendCapped(s, shortName, 51);
-  AppendCapped(s, "の提供を受けました", 69);
-  return s;
+  return JoinCapped(nation, "から", shortName, "の提供を受けました", {36, 51, 69});
 }
 
 bool ColdWaveStep(int32_t turn, const TRandomSource& random) {
