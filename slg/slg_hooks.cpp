@@ -1,6 +1,7 @@
 // The phase steps and screen handlers whose rules come with their own files. Until then each is a
 // named hook: the driver, its posting and its story hand-overs already run whole turns through them.
 #include "frame/debug_log.h"
+#include "screens/front_end.h"
 #include "slg/slg_mode.h"
 
 void TSLGMode::AiProduction() {}
@@ -18,7 +19,11 @@ void TSLGMode::DisplayInstDetail(int, int) {}
 void TSLGMode::DisplayButaiDetail(int) {}
 void TSLGMode::OpenSave() {}
 void TSLGMode::OpenLoad() {}
-void TSLGMode::OpenConfig() {}
+// The settings screen over the map; it closes with mrClosed, which restarts the map's music.
+void TSLGMode::OpenConfig() {
+  UiState = usChildOpen;
+  OpenConfigScreen(this);
+}
 void TSLGMode::MapMouseDown(TObject*, MouseButton, ShiftState, int, int) {}
 void TSLGMode::MapMouseUp(TObject*, MouseButton, ShiftState, int, int) {}
 void TSLGMode::MapClick(TModeSprite*) {}

@@ -17,11 +17,14 @@
 #include "frame/sysutils.h"
 #include "platform/loop.h"
 #include "screens/front_end.h"
+#include "screens/game_menu_mode.h"
 #include "story/adv.h"
 #include "story/adv_system.h"
 #include "story/story_globals.h"
 
 TSlgChildren SlgChildren;
+
+static_assert(GameMenuResultKind == dkGameMenu && gmToTitle == dkGameMenu + static_cast<int32_t>(TGameMenuItem::ToTitle));
 
 std::unique_ptr<TWorldObserver> MakeSlgWorldObserver(TSLGMode& slg);
 
@@ -57,6 +60,7 @@ void InstallStrategyMode() {
     auto* slg = MainForm ? MainForm->SlgMode : nullptr;
     return slg && slg->PlayerCamp ? slg->PlayerCamp->Number : ScriptVars[svPlayerCamp];
   };
+  SlgChildren.CreateGameMenu = [](TSLGMode& slg) -> TMode* { return new TGameMenuMode(&slg); };
   SlgChildren.CreateInfoBox = [](TSLGMode& slg) -> TMode* {
     auto* box = new TInfoDlgMode(&slg);
     box->ResultBase = dkInfo;

@@ -187,7 +187,7 @@ TEST_F(StrategyTest, ResultDispatchTable) {
       {"conversion closed", dkCustom, phPrepare, false, usIdle, phPrepare, 0, {}, -1},
       {"menu: save", GameMenuResultKind + 1, phPrepare, false, usIdle, phPrepare, 0, {}, -1},
       {"menu: load", GameMenuResultKind + 2, phPrepare, false, usIdle, phPrepare, 0, {}, -1},
-      {"menu: settings", GameMenuResultKind + 3, phPrepare, false, usIdle, phPrepare, 0, {}, -1},
+      {"menu: settings opens the settings screen", GameMenuResultKind + 3, phPrepare, false, usChildOpen, phPrepare, 0, {}, -1},
       {"menu: resume", GameMenuResultKind + 4, phPrepare, false, usIdle, phPrepare, 0, {}, -1},
       {"menu: to the title", GameMenuResultKind + 5, phPrepare, false, usLeave, phPrepare, 0, {}, -1},
       {"an unknown kind", 0x300000, phPrepare, false, usChildOpen, phPrepare, 0, {}, -1},
@@ -273,6 +273,31 @@ TEST_F(StrategyTest, AGameEndedByTheTurnLimitShowsItsLineAndGoesBackToTheTitle) 
   Frame();  // the root goes back to the title
   EXPECT_EQ(form->RootMode->State, tsTitle);
   EXPECT_THAT(sounds, ::testing::Contains("BGM0"));
+}
+
+}  // namespace
+}  // namespace strategy_test
+
+namespace strategy_test {
+namespace {
+
+TEST_F(StrategyTest, TheMenuButtonOpensTheGameMenuAndItsResumeRestoresTheState) {
+  ASSERT_TRUE(NewGame());
+  TakePosted();
+  slg->Phase = phPrepare;
+  slg->EnablePhaseButtons(true);
+  slg->MenuButtonClick();
+  EXPECT_EQ(slg->UiState, usChildOpen);
+  EXPECT_EQ(slg->SavedUiState, usIdle);
+  ASSERT_NE(form->CurrentMode, slg);
+  EXPECT_EQ(form->CurrentMode->OwnerMode, slg);
+  // The menu gives item 4 (close the menu): the state saved when it opened comes back.
+  form->CurrentMode->ReturnResult(TModeResult{form->CurrentMode, slg, GameMenuResultKind + 4});
+  form->CurrentMode->Release();
+  Frame();
+  EXPECT_EQ(form->CurrentMode, slg);
+  EXPECT_EQ(slg->UiState, usIdle);
+  EXPECT_EQ(slg->Phase, phPrepare);
 }
 
 }  // namespace

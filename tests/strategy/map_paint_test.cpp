@@ -406,3 +406,31 @@ TEST(ColourMap, AreasByColourValueAndPointsOutsideAreNoArea) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PaintDistance, ColoursFromArea19WhiteHatchingOfThePlayersAllianceAndTheNumbers) {
+  SmallWorld w;
+  w.areas[20].OwnerAlliance = 3;  // holds the player's mask 1: hatched white
+  w.areas[21].OwnerAlliance = 2;
+  w.areas[22].OwnerAlliance = 1;
+  w.areas[22].MapX = -1;  // no map point: no fill, its number drawn outside
+  std::vector<int> distances(23, 7);
+  const TABitmap before = w.map;
+  PaintDistance(w.map, w.templ, w.tile01, w.areas, 1, distances);
+  // Area 20: its colour ORed, then the white tile columns (even x) ORed over it.
+  EXPECT_EQ(Rgb(w.map, 6, 0), 0xFFFFFFu);
+  EXPECT_EQ(Rgb(w.map, 7, 0), 0xC00000u);
+  // Area 21 coloured; not whitened, its template's surface ORs 1 where the tile is white.
+  EXPECT_EQ(Rgb(w.map, 12, 0), 0x01C101u);
+  EXPECT_EQ(Rgb(w.map, 13, 0), 0x00C000u);
+  // Area 22 has no fill point: not coloured (its surface's 1s are ORed like any unfilled area's).
+  EXPECT_EQ(Rgb(w.map, 19, 0), Rgb(before, 19, 0) | 0x010101u);
+  // The numbers are written in the map's font colour (black) at the fill points.
+  bool ink = false;
+  for (int y = 3; y < 8; ++y)
+    for (int x = 14; x < 17; ++x) ink |= Rgb(w.map, x, y) == 0;
+  EXPECT_TRUE(ink);
+}
+
+}  // namespace

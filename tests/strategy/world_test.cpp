@@ -266,3 +266,32 @@ TEST_F(StrategyTest, ASaveThatCannotBeReadFromTheTitleBringsTheTitleBack) {
 
 }  // namespace
 }  // namespace strategy_test
+
+namespace strategy_test {
+namespace {
+
+TEST_F(StrategyTest, TheMapsScrollStaysWithinTheViewAndTheChartsRoom) {
+  ASSERT_TRUE(NewGame());
+  ASSERT_TRUE(slg->MapSprite->Image);
+  const int w = slg->MapSprite->Image->Width(), h = slg->MapSprite->Image->Height();
+  ASSERT_GT(w, 544);
+  ASSERT_GT(h, 600);
+  const struct {
+    int x, y;
+    bool chart;
+    int wantX, wantY;
+  } rows[] = {{100, 50, false, 0, 0}, {-5000, -5000, false, 544 - w, 563 - h}, {-5000, -5000, true, 544 - w, 371 - h},
+              {-20, -30, false, -20, -30}};
+  for (const auto& r : rows) {
+    slg->MapScrollX = r.x;
+    slg->MapScrollY = r.y;
+    slg->ChartShown = r.chart;
+    slg->ClampMapScroll();
+    EXPECT_EQ(slg->MapScrollX, r.wantX);
+    EXPECT_EQ(slg->MapScrollY, r.wantY);
+  }
+  slg->ChartShown = false;
+}
+
+}  // namespace
+}  // namespace strategy_test

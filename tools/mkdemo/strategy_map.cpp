@@ -2,6 +2,7 @@
 // with its area tables: the political map (sea, coasts, borders and names; land black inside, so the
 // owner's colour ORed over it shows exactly), the fill template, the colour-coded click map, the mini
 // map and one highlight picture per area at its highlight corner.
+#include <cmath>
 #include <string>
 
 #include "tools/mkdemo/demo.h"
@@ -21,8 +22,9 @@ bool IsSea(int area) { return area >= 0 && area < w::SeaZoneCount; }
 
 // The sea's colour at a pixel: deep blue with slow swells, never pure green.
 Rgb SeaAt(int x, int y) {
-  const int wave = ((x * 7 + y * 3) / 11 + (x / 23) * (y / 17)) % 9;
-  return Rgb{static_cast<uint8_t>(26 + wave), static_cast<uint8_t>(52 + wave * 2), static_cast<uint8_t>(104 + wave * 3)};
+  const double swell = std::sin(x * 0.045 + 2.0 * std::sin(y * 0.021)) + 0.6 * std::sin(y * 0.09 + x * 0.013);
+  const int wave = static_cast<int>(std::lround(4.0 + 2.5 * swell));
+  return Rgb{static_cast<uint8_t>(24 + wave), static_cast<uint8_t>(50 + wave * 2), static_cast<uint8_t>(100 + wave * 3)};
 }
 
 Canvas PoliticalBase(const w::WorldMap& m) {

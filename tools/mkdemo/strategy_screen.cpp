@@ -15,7 +15,6 @@ constexpr Rgb Key{0, 255, 0};  // colour-keyed pictures are transparent where pu
 constexpr Rgb Steel{58, 66, 78};
 constexpr Rgb Brass{176, 150, 92};
 constexpr Rgb Ink{230, 224, 204};
-constexpr Rgb Dim{150, 146, 132};
 
 // A column panel: a dark steel plate with a bevel, a title band and a little rivet in each corner.
 Canvas Panel(int w, int h, const char* title, Rgb tint = Steel) {
