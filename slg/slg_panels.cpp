@@ -4,7 +4,9 @@
 #include "slg/slg_panels.h"
 
 #include <exception>
+#include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "frame/abitmap.h"
 #include "frame/button_sprite.h"
@@ -37,21 +39,6 @@ constexpr int CampStripRows = 30;
 constexpr int Cards = 15;
 constexpr TColor Black = 0, White = 0xFFFFFF, ColdWaveColour = 0xFF4040;  // $00BBGGRR: red 64, green 64, blue 255
 
-// A picture whose name is built from data: refused names and damaged files draw nothing.
-bool LoadDataPicture(TStgBitmap& picture, const std::string& prefix, std::string_view part, const std::string& suffix) {
-  if (!DataNamePartOk(part)) {
-    DebugLog("refused picture name part " + std::string(part));
-    return false;
-  }
-  try {
-    picture.LoadFromName(prefix + std::string(part) + suffix);
-  } catch (const std::exception& e) {
-    DebugLog(e.what());
-    return false;
-  }
-  return picture.IsValid();
-}
-
 void SetFont(TABitmap& canvas, int height, TColor colour, bool face) {
   if (face) canvas.Font.Name = PanelFontName;
   canvas.Font.Height = height;
@@ -77,6 +64,27 @@ void DrawImageCell(TABitmap& dest, int x, int y, const std::string& fileName, in
   sheet.DrawPixelAlpha(x, y, w, h, (index % columns) * w, (index / columns) * h, dest);
 }
 
+namespace {
+
+// The cards' pictures, decoded once: a refresh draws up to fifteen cards from a handful of pictures
+// that do not change while the game runs. A picture that cannot be loaded is kept empty.
+const TABitmap& CardPicture(const std::string& name) {
+  static std::unordered_map<std::string, std::unique_ptr<TStgBitmap>> cache;
+  auto it = cache.find(name);
+  if (it != cache.end()) return *it->second;
+  if (cache.size() >= 512) cache.clear();
+  auto picture = std::make_unique<TStgBitmap>();
+  try {
+    picture->LoadFromName(name);
+  } catch (const std::exception& e) {
+    DebugLog(e.what());
+    picture->SetSize(0, 0);
+  }
+  return *cache.emplace(name, std::move(picture)).first->second;
+}
+
+}  // namespace
+
 void DrawButaiCard(TModeSprite& sprite, TButai& butai, int flags, const TCamp* player) {
   sprite.Data = &butai;
   if (!sprite.Image) return;
@@ -85,20 +93,25 @@ void DrawButaiCard(TModeSprite& sprite, TButai& butai, int flags, const TCamp* p
   const bool own = player && butai.Camp == player;
 
   TABitmap icon(40, 40);
-  if (TStgBitmap picture; butai.Arms && LoadDataPicture(picture, "Ic_A", butai.Arms->Picture.View(), ".png")) {
-    picture.DrawCopy(0, 0, 40, 40, 0, 0, icon);
+  if (butai.Arms) {
+    const std::string_view part = butai.Arms->Picture.View();
+    if (DataNamePartOk(part)) {
+      CardPicture("Ic_A" + std::string(part) + ".png").DrawCopy(0, 0, 40, 40, 0, 0, icon);
+    } else {
+      DebugLog("refused picture name part " + std::string(part));
+    }
   }
   if (!own) ToneBitmap(icon, 128, 128, 128);
   if ((flags & 1) && butai.InBattle && own) DrawFrameRect(icon, 0, 0, 39, 39, White);
   if (flags & 1) {
     const char* label = butai.State == 1 ? "Lb_Custom.png" : butai.State == 3 ? "Lb_Product.png" : butai.State == 4 ? "Lb_end.png" : nullptr;
-    if (label) DrawImageFile(icon, 0, 0, label);
+    if (label) DrawBitmapAt(icon, 0, 0, CardPicture(label));
   }
   DrawBitmapAt(canvas, 3, 1, icon);
 
   if (butai.Camp && butai.Camp->Number >= 0 && butai.Camp->Number < CampStripRows) {
     TABitmap cell;
-    LoadSheetCell("Campname_s.jpg", cell, 1, CampStripRows, butai.Camp->Number);
+    CutSheetCell(CardPicture("Campname_s.jpg"), cell, 1, CampStripRows, butai.Camp->Number);
     DrawBitmapAt(canvas, 44, 2, cell);
   }
   if ((flags & 2) && butai.Arms) {
