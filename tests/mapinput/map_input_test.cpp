@@ -323,6 +323,21 @@ TEST_F(MapInputTest, ShortcutsInTheirPhaseAndOutsideIt) {
   EXPECT_EQ(FlaggedCount(List(W::LandA)), 0);
 }
 
+TEST_F(MapInputTest, AKeyPressGivesHoveredButtonsTheirNormalLookButKeepsDisabledOnes) {
+  ASSERT_TRUE(NewGame());
+  TButtonSprite* hovered = slg->SelectAllButton;
+  ASSERT_TRUE(hovered->Enabled);
+  hovered->SetImage(hovered->HoverImage);
+  hovered->Hovered = 1;
+  TButtonSprite* disabled = slg->CustomButton;
+  ASSERT_FALSE(disabled->Enabled);
+  ASSERT_EQ(disabled->Image, disabled->DisabledImage);
+  Key('Q');
+  EXPECT_EQ(hovered->Image, hovered->NormalImage);
+  EXPECT_EQ(hovered->Hovered, 0);
+  EXPECT_EQ(disabled->Image, disabled->DisabledImage);
+}
+
 TEST_F(MapInputTest, TheFirstInputBeforeAnyAreaIsSelectedDoesNothing) {
   mini.Row("CampData.csv", "#CAMPINFO", 3) = "ドイツ,3000,2000,500,30,120,1,1,1,FF8000,-1";
   ASSERT_TRUE(NewGame());
