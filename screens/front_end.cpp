@@ -3,6 +3,7 @@
 #include "frame/config.h"
 #include "frame/main_form.h"
 #include "platform/backend.h"
+#include "screens/save_load_mode.h"
 #include "screens/sel_head_tutor_mode.h"
 #include "screens/title_mode.h"
 
@@ -35,4 +36,5 @@ void WarpPointerToWindowPoint(int x, int y) {
 void InstallFrontEndScreens() {
   MainFormHooks.CreateTitleMode = [](TMode* root) -> TMode* { return new TTitleMode(root); };
   MainFormHooks.CreateSideSelectMode = [](TMode* root) -> TMode* { return new TSelHeadTutorMode(root); };
+  FrontEndScreens.CreateLoadScreen = CreateLoadScreen;
 }

@@ -26,7 +26,9 @@ class TSaveLoadMode : public TMode {
   ~TSaveLoadMode() override;
 
   // The running game for a save (set by the opener; none when loading).
-  TSaveWorld* World = nullptr;
+  const TSLGWorld* World = nullptr;
+  // Its story mode, whose script state is saved (none: the IF blocks as they are).
+  const TAdvMode* Story = nullptr;
   // The picture written as the thumbnail (unset: SaveThumbnail).
   const TABitmap* Thumbnail = nullptr;
 
@@ -81,6 +83,7 @@ class TSaveLoadMode : public TMode {
   void Close(int Code);
   void SetControlsEnabled(bool Enabled);
   void SnapSlider();
+  int blankPanel_ = -1;  // the panel sheet's two cells as loaded, for FillSlots
 };
 
 // Pushes the screen in its load direction over owner (the title's load button).

@@ -9,20 +9,31 @@
 #include <filesystem>
 #include <fstream>
 
+#include "frame/abitmap.h"
+#include "frame/config.h"
 #include "frame/debug_log.h"
 #include "frame/sysutils.h"
 #include "platform/files.h"
+#include "slg/master_data.h"
+#include "slg/world.h"
+#include "story/adv.h"
+#include "story/screenshot.h"
+#include "story/story_globals.h"
 
 int32_t SaveLoadDirection = 0;
 std::string LoadFileName;
 
 namespace {
 
-const char* const HalfMonthNames[2] = {"上旬　", "下旬　"};
-
 // Floor modulo: a damaged negative turn still names a month and a half.
 int32_t FloorMod(int64_t a, int64_t b) { return static_cast<int32_t>(((a % b) + b) % b); }
 int64_t FloorDiv(int64_t a, int64_t b) { return (a - FloorMod(a, b)) / b; }
+
+static_assert(sizeof(TScriptStateBlock) == 1280 && sizeof(TSceneState) == 48);
+static_assert(sizeof(ScriptVars) == 5200);
+static_assert(sizeof(AreaInfoTable) == 112400 && sizeof(CampInfoTable) == 186400 && sizeof(ArmInfoTable) == 152000);
+static_assert(sizeof(InstInfo) == SaveInstRecordSize && sizeof(TButaiRecord) == SaveButaiRecordSize);
+static_assert(sizeof(CondResultSave) == 13000 && sizeof(IfOwnerSave) == 52000);
 
 bool StatFile(const std::filesystem::path& path, struct stat& st) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
@@ -115,4 +126,190 @@ bool DeleteSaveFile(const std::string& FileName) {
   }
   if (const auto thumb = platform::ResolveExisting(SaveThumbnailName(FileName))) ::unlink(thumb->c_str());
   return true;
+}
+
+// ---- The image ----
+
+
+static_assert(save_layout::CampOffset + sizeof(CampInfoTable) + sizeof(ArmInfoTable) == SaveRecordsOffset);
+static_assert(SaveRecordsOffset + 13000 + 52000 == SaveFixedSize);
+static_assert(save_layout::CampOffset + sizeof(CampInfoTable) + TransportArms * sizeof(ArmInfo) +
+                  offsetof(ArmInfo, Name) + 1 ==
+              SaveVersionOffset);
+
+namespace {
+
+template <class T>
+void Put(std::vector<uint8_t>& out, const T& block) {
+  const auto* p = reinterpret_cast<const uint8_t*>(&block);
+  out.insert(out.end(), p, p + sizeof(T));
+}
+
+}  // namespace
+
+std::vector<uint8_t> BuildSaveImage(const TSLGWorld& World, const std::tm& SavedAt) {
+  ScriptStateBlock.SavedButaiCount = World.AllButai.Count();
+  ScriptStateBlock.SavedInstCount = World.AllInsts.Count();
+  TScriptStateBlock block = ScriptStateBlock;
+  // A loaded game not yet resumed holds PC one back (on the command that was running): stored as
+  // the file had it, so saving again does not move the script back a line each time.
+  if (LoadedSaveSlot != 0) block.PC += 1;
+
+  TSaveHeader header{};
+  const CampInfo* camp = CampInfoAt(ScriptVars[1000]);
+  header.Summary.Assign(BuildSummary(camp ? camp->Name.View() : std::string_view(), ScriptVars[1001], ScriptVars[1002]));
+  header.SavedAt.Assign(FormatSavedAt(SavedAt));
+  header.Constant1 = 2;
+  header.Constant2 = 1;
+  header.Format = SaveFormatCurrent;
+
+  std::vector<uint8_t> out;
+  out.reserve(SaveFixedSize + SaveInstRecordSize * World.AllInsts.Count() + SaveButaiRecordSize * World.AllButai.Count());
+  Put(out, header);
+  Put(out, block);
+  Put(out, SceneState);
+  Put(out, ScriptVars);
+  Put(out, AreaInfoTable);
+  Put(out, CampInfoTable);
+  Put(out, ArmInfoTable);
+  for (const TInst* inst : World.AllInsts) Put(out, inst->Info);
+  for (const TButai* b : World.AllButai) Put(out, b->Record());
+  Put(out, CondResultSave);
+  Put(out, IfOwnerSave);
+  return out;
+}
+
+void WriteSaveFile(int Number, const TSLGWorld& World, const TAdvMode* Story, const TABitmap* Thumbnail) {
+  if (Number < 0 || Number >= SaveNumberCount) throw ESaveWriteError("no such save number", EINVAL);
+  WriteSaveFile(SaveFileName(Number), World, Story, Thumbnail);
+}
+
+void WriteSaveFile(const std::string& FileName, const TSLGWorld& World, const TAdvMode* Story,
+                   const TABitmap* Thumbnail) {
+  if (!EnsureSaveFolder()) throw ESaveWriteError("cannot create the Save folder", errno);
+  const auto path = platform::ResolveForWrite(FileName);
+  if (!path) throw ESaveWriteError("not a save name: " + FileName, EINVAL);
+  if (Story) Story->SaveScriptState();
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const std::vector<uint8_t> image = BuildSaveImage(World, local);
+  errno = 0;
+  if (!platform::WriteFileAtomic(*path, image.data(), image.size())) {
+    const int err = errno;
+    throw ESaveWriteError("cannot write " + FileName + (err ? std::string(": ") + std::strerror(err) : std::string()), err);
+  }
+  if (!Thumbnail || !Thumbnail->IsValid()) return;
+  const auto thumbPath = platform::ResolveForWrite(SaveThumbnailName(FileName));
+  TABitmap scaled;
+  const TABitmap* picture = Thumbnail;
+  if (Thumbnail->Width() != SaveThumbnailWidth || Thumbnail->Height() != SaveThumbnailHeight) {
+    BoxFilter(*Thumbnail, SaveThumbnailWidth, SaveThumbnailHeight, scaled);
+    picture = &scaled;
+  }
+  // The save itself is complete: a thumbnail that cannot be written leaves the panel without one.
+  if (!thumbPath || !SaveJpegFile(*picture, *thumbPath, SaveThumbnailQuality)) {
+    DebugLog("Save: thumbnail not written: " + SaveThumbnailName(FileName));
+  }
+}
+
+// ---- Checks ----
+
+namespace {
+
+template <class T>
+T Read(const uint8_t* data, size_t offset) {
+  T v;
+  std::memcpy(&v, data + offset, sizeof(T));
+  return v;
+}
+
+// The first row of a table block (in the file) whose name equals name; -1 when none.
+template <class Row>
+int FindRowByName(const uint8_t* block, int rows, std::string_view name) {
+  for (int i = 0; i < rows; ++i) {
+    const Row* row = reinterpret_cast<const Row*>(block + static_cast<size_t>(i) * sizeof(Row));
+    if (row->Name.View() == name) return i;
+  }
+  return -1;
+}
+
+TLoadResult Refuse(bool oldData, const std::string& why) {
+  TLoadResult r;
+  r.OldData = oldData;
+  r.Message = why;
+  return r;
+}
+
+}  // namespace
+
+TLoadResult CheckSaveImage(const uint8_t* Data, size_t Size, const TSLGWorld& World) {
+  using namespace save_layout;
+  if (!Data || Size < StateOffset + sizeof(TScriptStateBlock)) return Refuse(true, "the file is too short");
+  const auto header = Read<TSaveHeader>(Data, 0);
+  if (header.Format != SaveFormatCurrent && header.Format != SaveFormatOld) {
+    return Refuse(true, "unknown format " + std::to_string(header.Format));
+  }
+  const auto block = Read<TScriptStateBlock>(Data, StateOffset);
+  const int32_t insts = block.SavedInstCount, units = block.SavedButaiCount;
+  if (insts != World.AllInsts.Count()) {
+    return Refuse(true, "the file holds " + std::to_string(insts) + " facilities, the world " +
+                            std::to_string(World.AllInsts.Count()));
+  }
+  if (units < 0 || units > SaveMaxButai) return Refuse(true, "bad unit count " + std::to_string(units));
+  const uint64_t expected = uint64_t{FixedSize(header.Format)} + uint64_t{SaveInstRecordSize} * static_cast<uint64_t>(insts) +
+                            uint64_t{SaveButaiRecordSize} * static_cast<uint64_t>(units);
+  if (Size != expected) {
+    return Refuse(true, "the file has " + std::to_string(Size) + " bytes, its layout " + std::to_string(expected));
+  }
+  const int32_t player = Read<int32_t>(Data, VarsOffset + 1000 * sizeof(int32_t));
+  if (player < 0 || player >= CampCount || player >= MaxCamps) {
+    return Refuse(false, "the player camp " + std::to_string(player) + " is not a camp");
+  }
+
+  // Every unit record must be one the restore can place: its arms row, and for a unit on the map its
+  // slot and camp (a carried unit takes its carrier's).
+  const uint8_t* areas = Data + AreaOffset;
+  const uint8_t* arms = Data + ArmsOffset(header.Format);
+  const size_t units0 = RecordsOffset(header.Format) + SaveInstRecordSize * static_cast<size_t>(insts);
+  // Camp names of a Format-0 file are at the same place in its shorter rows.
+  const uint8_t* camps = Data + CampOffset;
+  const size_t campRow = header.Format == SaveFormatOld ? SaveOldCampRowSize : sizeof(CampInfo);
+  const int armRows = std::min<int>(ArmsCount, MaxArms);
+  const int areaRows = std::min<int>(AreaCount, MaxAreas);
+  const int campRows = std::min<int>(CampCount, MaxCamps);
+  for (int32_t j = 0; j < units; ++j) {
+    const auto rec = Read<TButaiRecord>(Data, units0 + SaveButaiRecordSize * static_cast<size_t>(j));
+    const std::string which = "unit record " + std::to_string(j) + ": ";
+    if (rec.ArmsIndex < 0 || rec.ArmsIndex >= armRows) {
+      return Refuse(false, which + "no arms row " + std::to_string(rec.ArmsIndex));
+    }
+    const auto* row = reinterpret_cast<const ArmInfo*>(arms + sizeof(ArmInfo) * static_cast<size_t>(rec.ArmsIndex));
+    if (row->ArmType == ArmTypeCarried) continue;
+    const int area = FindRowByName<AreaInfo>(areas, areaRows, rec.AreaName.View());
+    if (area < 0) continue;  // off the map
+    if (rec.Slot < 0 || rec.Slot >= 5) return Refuse(false, which + "no slot " + std::to_string(rec.Slot));
+    const std::string_view campName = rec.CampName.View();
+    bool known = campName == NoCampName;
+    for (int c = 0; c < campRows && !known; ++c) {
+      const auto* name = reinterpret_cast<const ShortString<32>*>(camps + campRow * static_cast<size_t>(c) + offsetof(CampInfo, Name));
+      known = name->View() == campName;
+    }
+    if (!known) return Refuse(false, which + "no camp " + rec.CampName.Str());
+  }
+  TLoadResult ok;
+  ok.Ok = true;
+  return ok;
+}
+
+void ConvertOldCampRow(const uint8_t* Old, CampInfo& Row) {
+  auto* out = reinterpret_cast<uint8_t*>(&Row);
+  // Index, name, the six values 40..60, the incomes 64..72, colour and the two masks: one run.
+  std::memcpy(out, Old, 88);
+  std::memcpy(out + offsetof(CampInfo, Products), Old + 88, 53 * sizeof(ShortString<32>));
+  std::memcpy(out + offsetof(CampInfo, CapitalName), Old + 1837, sizeof(ShortString<32>));
+  std::memcpy(out + offsetof(CampInfo, Attitude), Old + 1872, sizeof(Row.Attitude));
+  std::memcpy(out + offsetof(CampInfo, PlannerFlag), Old + 2072, 1);
+  std::memcpy(out + offsetof(CampInfo, PlannerValue), Old + 2076, sizeof(int32_t));
+  std::memcpy(out + offsetof(CampInfo, Reserved3664), Old + 2080, sizeof(Row.Reserved3664));
 }

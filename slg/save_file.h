@@ -50,6 +50,23 @@ constexpr int SaveThumbnailWidth = 130;
 constexpr int SaveThumbnailHeight = 100;
 constexpr int SaveThumbnailQuality = 75;
 
+// Block offsets; a Format-0 file's arms block and everything after it lie 79200 bytes earlier.
+namespace save_layout {
+constexpr size_t StateOffset = SaveHeaderSize;
+constexpr size_t SceneOffset = StateOffset + 1280;
+constexpr size_t VarsOffset = SceneOffset + 48;
+constexpr size_t AreaOffset = VarsOffset + 5200;
+constexpr size_t CampOffset = AreaOffset + 112400;
+constexpr size_t CampBlockSize(int32_t format) { return format == SaveFormatOld ? 50 * SaveOldCampRowSize : 186400; }
+constexpr size_t ArmsOffset(int32_t format) { return CampOffset + CampBlockSize(format); }
+// The facility records.
+constexpr size_t RecordsOffset(int32_t format) { return ArmsOffset(format) + 152000; }
+// Everything but the facility and unit records.
+constexpr size_t FixedSize(int32_t format) { return RecordsOffset(format) + 13000 + 52000; }
+static_assert(RecordsOffset(SaveFormatCurrent) == SaveRecordsOffset && FixedSize(SaveFormatCurrent) == SaveFixedSize);
+static_assert(FixedSize(SaveFormatCurrent) - FixedSize(SaveFormatOld) == 79200);
+}  // namespace save_layout
+
 #pragma pack(push, 1)
 struct TSaveHeader {
   ShortString<36> Summary;   // "camp,date,phase word", cut to 36 bytes
@@ -91,53 +108,45 @@ class ESaveWriteError : public std::runtime_error {
   int Errno;
 };
 
-// The world as a save sees it. The strategy mode gives one over its world and story mode to the
-// writer and the loader (slg/save_world.h makes it from the world model).
-class TSaveWorld {
- public:
-  virtual ~TSaveWorld() = default;
-  // Facilities of AllInsts, in list order: their own 536-byte InstInfo copies.
-  virtual int InstCount() const = 0;
-  virtual const void* InstInfoAt(int Index) const = 0;
-  virtual void SetInstInfo(int Index, const void* Record) = 0;
-  // Units of AllButai, in list order: their 292-byte save records.
-  virtual int ButaiCount() const = 0;
-  virtual void ButaiRecord(int Index, void* Record) const = 0;
-  // True when RestoreButai can place this record (arms row, camp, area and slot exist); units
-  // restored before it in the same load are given (a carried unit follows its carrier).
-  virtual bool CanRestoreButai(const void* Record, std::string& Why) const = 0;
-  // True when n is a camp of the world (ScriptVars[1000] of a save must be).
-  virtual bool IsCamp(int32_t Camp) const = 0;
-  // The name of the player camp's row, for the summary.
-  virtual std::string CampName(int32_t Camp) const = 0;
-  // A load replaces the units: every facility's unit list is emptied and every unit deleted.
-  virtual void DeleteAllButai() = 0;
-  virtual void RestoreButai(const void* Record) = 0;
-  // IfOwnerSave and CondResultSave := the IF state of the running script (nothing without one).
-  virtual void CaptureScriptState() {}
-};
+class TSLGWorld;
+class TAdvMode;
 
-// Writes save number Number (0..999) of the running game, and its thumbnail (none: no thumbnail).
-// The header, the record counts and the IF blocks are filled first. Raises ESaveWriteError when the
-// save cannot be written; a failed thumbnail is only logged.
-void WriteSaveFile(int Number, TSaveWorld& World, const TABitmap* Thumbnail);
-void WriteSaveFile(const std::string& FileName, TSaveWorld& World, const TABitmap* Thumbnail);
+// Writes save number Number (0..999) of the running game, or the named file, and its thumbnail
+// (none: no thumbnail). Story is the strategy mode's story mode, whose IF state is saved (none: the
+// IF blocks as they are). The record counts and the IF blocks are filled first; while a loaded game
+// is still being restored (LoadedSaveSlot set) the script position is stored as the load found it.
+// Creates "Save" when it is missing. Raises ESaveWriteError when the save cannot be written (the old
+// file is kept); a failed thumbnail is only logged.
+void WriteSaveFile(int Number, const TSLGWorld& World, const TAdvMode* Story, const TABitmap* Thumbnail);
+void WriteSaveFile(const std::string& FileName, const TSLGWorld& World, const TAdvMode* Story,
+                   const TABitmap* Thumbnail);
+// The file's bytes as WriteSaveFile writes them, with the given saving time.
+std::vector<uint8_t> BuildSaveImage(const TSLGWorld& World, const std::tm& SavedAt);
 
 // The version test: the file is at least 445918 bytes long and byte 445917 is 0x97.
 bool IsCurrentData(const std::string& FileName);
 
 struct TLoadResult {
   bool Ok = false;
-  bool OldData = false;   // failed the version test or the layout: the screen's old-data message
+  bool OldData = false;   // the layout does not fit this game's data: the screen's old-data message
   std::string Message;    // why a file was refused (for a message box and the debug log)
 };
 
-// Reads the whole file and checks it (Format 0 or 10, the size for the world's facility count,
-// the facility count, ScriptVars[1000] a camp, every unit record restorable). Only a sound file
-// changes anything: then the global blocks, the facilities' copies and the units are replaced
-// (World.DeleteAllButai, then RestoreButai per record) and PC is set back by one (not below 0).
-// The caller then relinks the world and rebuilds the story (TAdvMode::RestoreFromSave).
-TLoadResult LoadSavedGame(const std::string& FileName, TSaveWorld& World);
+// Checks a save's bytes against the world without changing anything: Format 0 or 10, the size for
+// the world's facility count and the saved unit count, the facility count, ScriptVars[1000] a camp,
+// every unit record one that RestoreButai can place (arms row, slot, camp).
+TLoadResult CheckSaveImage(const uint8_t* Data, size_t Size, const TSLGWorld& World);
+// Checks, then replaces: the global blocks, the facilities' copies (in AllInsts order), every unit
+// (World.DeleteAllButai, then RestoreButai per record), the IF blocks, and PC is set back by one
+// (never below 0). A refused file changes nothing.
+TLoadResult ApplySaveImage(const uint8_t* Data, size_t Size, TSLGWorld& World);
+// Reads the whole file, then ApplySaveImage. The caller does not delete the units itself; afterwards
+// it relinks the world (RebuildLinks, RelinkButai) and rebuilds the story (TAdvMode::RestoreFromSave).
+TLoadResult LoadSavedGame(const std::string& FileName, TSLGWorld& World);
+
+// A 2144-byte camp row of a Format-0 save into a current row; the product entries 53..100 keep what
+// Row held.
+void ConvertOldCampRow(const uint8_t* Old, struct CampInfo& Row);
 
 // What the save/load screen lists of a save: its first 136 bytes (a shorter file reads as zeros),
 // the length bytes clamped.

@@ -1,0 +1,69 @@
+// Loading a save into the running world. Kept apart from the writer: only the strategy mode's load
+// paths (and the tests) replace a world.
+#include <cstring>
+
+#include "frame/debug_log.h"
+#include "platform/files.h"
+#include "slg/master_data.h"
+#include "slg/save_file.h"
+#include "slg/world.h"
+#include "story/story_globals.h"
+
+namespace {
+
+template <class T>
+void Take(T& block, const uint8_t* data, size_t offset) {
+  std::memcpy(&block, data + offset, sizeof(T));
+}
+
+}  // namespace
+
+TLoadResult ApplySaveImage(const uint8_t* Data, size_t Size, TSLGWorld& World) {
+  TLoadResult result = CheckSaveImage(Data, Size, World);
+  if (!result.Ok) return result;
+  using namespace save_layout;
+  TSaveHeader header;
+  Take(header, Data, 0);
+  Take(ScriptStateBlock, Data, StateOffset);
+  Take(SceneState, Data, SceneOffset);
+  Take(ScriptVars, Data, VarsOffset);
+  Take(AreaInfoTable, Data, AreaOffset);
+  if (header.Format == SaveFormatOld) {
+    for (int c = 0; c < MaxCamps; ++c) ConvertOldCampRow(Data + CampOffset + SaveOldCampRowSize * c, CampInfoTable[c]);
+  } else {
+    Take(CampInfoTable, Data, CampOffset);
+  }
+  Take(ArmInfoTable, Data, ArmsOffset(header.Format));
+  size_t at = RecordsOffset(header.Format);
+  for (TInst* inst : World.AllInsts) {
+    Take(inst->Info, Data, at);
+    at += SaveInstRecordSize;
+  }
+  World.DeleteAllButai();
+  for (int32_t j = 0; j < ScriptStateBlock.SavedButaiCount; ++j) {
+    TButaiRecord record;
+    Take(record, Data, at);
+    at += SaveButaiRecordSize;
+    if (!World.RestoreButai(record)) DebugLog("Load: unit record " + std::to_string(j) + " not restored");
+  }
+  Take(CondResultSave, Data, at);
+  Take(IfOwnerSave, Data, at + sizeof(CondResultSave));
+  // Back onto the command that was running when the game was saved; a save made at the first line
+  // stays there.
+  if (ScriptStateBlock.PC > 0) ScriptStateBlock.PC -= 1;
+  return result;
+}
+
+TLoadResult LoadSavedGame(const std::string& FileName, TSLGWorld& World) {
+  std::vector<uint8_t> bytes;
+  const auto path = platform::ResolveExisting(FileName);
+  if (!path || !platform::ReadWholeFile(*path, bytes)) {
+    TLoadResult r;
+    r.Message = "cannot read " + FileName;
+    DebugLog("Load: " + r.Message);
+    return r;
+  }
+  TLoadResult r = ApplySaveImage(bytes.data(), bytes.size(), World);
+  if (!r.Ok) DebugLog("Load: " + FileName + " refused: " + r.Message);
+  return r;
+}
