@@ -58,7 +58,9 @@ int FirstFreeSaveNumber() {
 
 std::string BuildSummary(std::string_view CampName, int32_t Turn, int32_t Cue) {
   const int64_t t = int64_t{Turn} + 15;
-  std::string camp = Format("%.10s", {std::string(CampName) + "　　"});
+  // Cut at 10 bytes exactly, as the saves have it: a name of 7 or 9 bytes leaves half of an
+  // ideographic space (a lone lead byte) before the comma.
+  std::string camp = (std::string(CampName) + "　　").substr(0, 10);
   std::string date = Format("%2d年", {FloorDiv(t, 24) + 1939}) + Format("%2d月", {int64_t{FloorMod(t, 24) / 2 + 1}}) +
                      HalfMonthNames[FloorMod(t, 2)] + "　";
   std::string phase = Cue == 1 ? "軍備" : Cue == 3 ? "作戦" : std::string(17, ' ');
