@@ -1,0 +1,354 @@
+// The save/load screen in its load direction: the listing, panels and thumbnails, scrolling and the
+// slider, selecting and loading, the old-data message, deleting, and the title's load button.
+#include "screens/save_load_mode.h"
+
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "frame/button_sprite.h"
+#include "frame/image_list.h"
+#include "platform/picture.h"
+#include "screens/title_mode.h"
+#include "tests/screens/screens_fixture.h"
+
+namespace screens_test {
+namespace {
+
+using ::testing::Contains;
+using ::testing::Not;
+
+constexpr int DialogX = TSaveLoadMode::DialogX, DialogY = TSaveLoadMode::DialogY;
+
+// Screen point in the middle of panel k.
+int PanelX(int k) { return DialogX + 58 + 289 * (k % 2) + 200; }
+int PanelY(int k) { return DialogY + 38 + 107 * (k / 2) + 50; }
+
+std::string SaveName(int n) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "Save/Vortan%03d", n);
+  return buf;
+}
+
+class SaveLoadScreenTest : public ScreensTest {
+ protected:
+  void SetUp() override {
+    ScreensTest::SetUp();
+    SaveLoadDirection = 0;
+    LoadFileName.clear();
+  }
+  // A save: its header with the summary, current (byte 445917 is 0x97) unless told, its file time
+  // seconds, and a thumbnail of one colour (none when colour is 0).
+  void MakeSave(int n, time_t seconds, const std::string& summary = "ドイツ　　,1939年 8月下旬　　,軍備",
+                bool current = true, uint32_t colour = 0x3060C0) {
+    TSaveHeader h{};
+    h.Summary.Assign(summary);
+    h.SavedAt.Assign("2025/01/02 03:04:05");
+    h.Constant1 = 2;
+    h.Constant2 = 1;
+    h.Format = SaveFormatCurrent;
+    std::vector<uint8_t> bytes(SaveVersionOffset + 1, 0);
+    std::memcpy(bytes.data(), &h, sizeof h);
+    bytes[SaveVersionOffset] = current ? SaveVersionByte : 0;
+    WorkFolder::Write(SaveName(n) + ".sav", bytes);
+    if (colour) {
+      std::vector<uint8_t> px(130 * 100 * 4);
+      for (size_t i = 0; i < px.size(); i += 4) {
+        px[i] = colour & 255;
+        px[i + 1] = (colour >> 8) & 255;
+        px[i + 2] = (colour >> 16) & 255;
+      }
+      std::vector<uint8_t> jpeg;
+      ASSERT_TRUE(platform::EncodeJpeg(px.data(), 130, 100, 130 * 4, 90, jpeg));
+      WorkFolder::Write(SaveName(n) + ".jpg", jpeg);
+    }
+    struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    utimensat(AT_FDCWD, (SaveName(n) + ".sav").c_str(), times, 0);
+  }
+  void MakeSaves(int count) {
+    for (int n = 0; n < count; ++n) MakeSave(n, 1000000 + n);
+  }
+  TSaveLoadMode* Open() {
+    auto* s = new TSaveLoadMode(form->RootMode);
+    form->RootMode->ShowOver(s);
+    Frame();
+    EXPECT_EQ(s->State, 2);
+    sounds.clear();
+    return s;
+  }
+  void Click(int x, int y) {
+    Hover(x, y);
+    form->RouteMouseDown(platform::MouseButton::Left, 0, x, y);
+    form->RouteMouseUp(platform::MouseButton::Left, 0, x, y);
+    Frame();
+  }
+  void ClickSprite(TModeSprite* s) { Click(s->X + 4, s->Y + 4); }
+  static bool PanelEnabled(const TSaveLoadMode* s, int k) { return s->Panels[k]->Enabled != 0; }
+};
+
+TEST_F(SaveLoadScreenTest, ListsNewestFirstWithThumbnailsAndFourLinesPerPanel) {
+  MakeSave(0, 1000000, "A,B,C", true, 0xC03020);
+  MakeSave(2, 1000010, "ドイツ　　,1939年 8月下旬　　,軍備", true, 0x2040C0);
+  MakeSave(5, 1000005, "D,E,F", true, 0x20C040);
+  TSaveLoadMode* s = Open();
+  EXPECT_EQ(s->Name, "SaveLoadMode");
+  ASSERT_EQ(s->Count(), 3);
+  EXPECT_EQ(s->Entries[0].Number, 2);
+  EXPECT_EQ(s->Entries[1].Number, 5);
+  EXPECT_EQ(s->Entries[2].Number, 0);
+  for (int k = 0; k < 8; ++k) EXPECT_EQ(PanelEnabled(s, k), k < 3) << k;
+  // Loading shows delete, not save.
+  EXPECT_TRUE(s->DeleteButton->Visible);
+  EXPECT_FALSE(s->SaveButton->Visible);
+
+  // Panel 0: the thumbnail of save 002 at (3, 3) on both pictures, and ink on each text row at x 134.
+  auto blank = DemoPicture("Pnl_SVSlot.jpg");
+  for (TABitmap* pic : {s->Panels[0]->NormalImage, s->Panels[0]->AltImage}) {
+    EXPECT_LE(ColourDistance(PicturePixel(*pic, 60, 50), 0x2040C0), 12);
+    for (int row : {4, 24, 44, 84}) {
+      int ink = 0;
+      for (int y = row; y < row + 16; ++y) {
+        for (int x = 134; x < 270; ++x) ink += PicturePixel(*pic, x, y) != PicturePixel(*blank, x + (pic == s->Panels[0]->AltImage ? 280 : 0), y);
+      }
+      EXPECT_GT(ink, 20) << "row " << row;
+    }
+  }
+  // An empty panel is the blank cell.
+  EXPECT_EQ(PicturePixel(*s->Panels[5]->NormalImage, 60, 50), PicturePixel(*blank, 60, 50));
+}
+
+TEST_F(SaveLoadScreenTest, AShortFileAndAMissingThumbnailStillList) {
+  WorkFolder::Write("Save/Vortan004.sav", std::string("0123456789"));
+  MakeSave(1, 1000000, "A,B,C", true, 0);
+  TSaveLoadMode* s = Open();
+  ASSERT_EQ(s->Count(), 2);
+  EXPECT_TRUE(PanelEnabled(s, 0));
+  EXPECT_TRUE(PanelEnabled(s, 1));
+  // Picking the 10-byte file shows the old-data message and loads nothing.
+  const int k = s->Entries[0].Number == 4 ? 0 : 1;
+  Click(PanelX(k), PanelY(k));
+  ClickSprite(s->OkButton);
+  EXPECT_TRUE(s->OldDataBox->Visible);
+  EXPECT_EQ(s->State, 2);
+  EXPECT_EQ(LoadedSaveSlot, 0);
+}
+
+TEST_F(SaveLoadScreenTest, ScrollingMovesByOneRowWhileEntriesRemain) {
+  struct Case {
+    int saves;
+    int topAfterFirst, topAfterSecond;
+    int scrollSounds;
+  };
+  for (const Case c : {Case{9, 2, 2, 1}, Case{8, 0, 0, 0}, Case{11, 2, 4, 2}, Case{0, 0, 0, 0}}) {
+    SCOPED_TRACE(c.saves);
+    std::filesystem::remove_all("Save");
+    MakeSaves(c.saves);
+    TSaveLoadMode* s = Open();
+    ClickSprite(s->DownButton);
+    EXPECT_EQ(s->TopIndex, c.topAfterFirst);
+    ClickSprite(s->DownButton);
+    EXPECT_EQ(s->TopIndex, c.topAfterSecond);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "SE114"), c.scrollSounds);
+    // The panels show the entries from TopIndex on.
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(PanelEnabled(s, k), s->TopIndex + k < c.saves) << k;
+    ClickSprite(s->UpButton);
+    EXPECT_EQ(s->TopIndex, std::max(0, c.topAfterSecond - 2));
+    s->State = 99;
+    Frame();
+  }
+}
+
+TEST_F(SaveLoadScreenTest, DraggingTheThumbReachesFurtherThanTheButtonsAndSnaps) {
+  MakeSaves(9);
+  TSaveLoadMode* s = Open();
+  const int x = s->SliderThumb->X + 5, y = s->SliderThumb->Y + 5;
+  Hover(x, y);
+  form->RouteMouseDown(platform::MouseButton::Left, 0, x, y);
+  EXPECT_EQ(s->Dragging, 1);
+  for (int dy = 20; dy <= 400; dy += 20) form->RouteMouseMove(0, x, y + dy);
+  EXPECT_EQ(s->SliderThumb->Y, s->SliderBottom);
+  EXPECT_EQ(s->TopIndex, 6);
+  form->RouteMouseUp(platform::MouseButton::Left, 0, x, y + 400);
+  Frame();
+  EXPECT_EQ(s->Dragging, 0);
+  EXPECT_EQ(s->SliderThumb->Y, s->SliderBottom);
+  // Three panels show the last three entries.
+  for (int k = 0; k < 8; ++k) EXPECT_EQ(PanelEnabled(s, k), k < 3) << k;
+}
+
+TEST_F(SaveLoadScreenTest, TheThumbWithFewSavesDoesNothing) {
+  MakeSaves(3);
+  TSaveLoadMode* s = Open();
+  const int y0 = s->SliderThumb->Y;
+  const int x = s->SliderThumb->X + 5, y = y0 + 5;
+  Hover(x, y);
+  form->RouteMouseDown(platform::MouseButton::Left, 0, x, y);
+  form->RouteMouseMove(0, x, y + 100);
+  form->RouteMouseUp(platform::MouseButton::Left, 0, x, y + 100);
+  Frame();
+  EXPECT_EQ(s->TopIndex, 0);
+  EXPECT_EQ(s->SliderThumb->Y, y0);
+  EXPECT_EQ(s->Dragging, 0);
+}
+
+TEST_F(SaveLoadScreenTest, APanelClickSelectsAndASecondClickLoads) {
+  MakeSaves(5);
+  TSaveLoadMode* s = Open();
+  auto ok = DemoPicture("Btn_SVOK.jpg");
+  Click(PanelX(2), PanelY(2));
+  EXPECT_EQ(s->Selected, 2);
+  EXPECT_THAT(sounds, Contains("SE904"));
+  EXPECT_EQ(s->Panels[2]->Image, s->Panels[2]->AltImage);
+  // The OK button now shows "Btn_SVOK.jpg" (the pointer is elsewhere: its normal cell).
+  EXPECT_EQ(PicturePixel(*s->OkButton->NormalImage, 60, 16), PicturePixel(*ok, 60, 16));
+  // Another panel moves the selection.
+  Click(PanelX(3), PanelY(3));
+  EXPECT_EQ(s->Selected, 3);
+  EXPECT_EQ(s->Panels[2]->Checked, 0);
+  EXPECT_EQ(s->Panels[2]->Image, s->Panels[2]->NormalImage);
+  // The selected panel again acts as OK: the game is picked (and the screen closes).
+  const std::string picked = s->Entries[3].FileName;
+  EXPECT_EQ(picked, "Save\\Vortan001.sav");  // the fourth newest of 000..004
+  Click(PanelX(3), PanelY(3));
+  EXPECT_EQ(form->RootMode->Result, 20);
+  EXPECT_EQ(LoadedSaveSlot, 0 + 3 + 1);
+  EXPECT_EQ(LoadFileName, picked);
+  EXPECT_THAT(sounds, Contains("SE102"));
+  EXPECT_NE(form->CurrentMode, static_cast<TMode*>(s));
+}
+
+TEST_F(SaveLoadScreenTest, OkWithoutASelectionClosesAndRightClickCancels) {
+  MakeSaves(2);
+  TSaveLoadMode* s = Open();
+  ClickSprite(s->OkButton);
+  EXPECT_EQ(sounds, (std::vector<std::string>{"SE102", "SE110"}));
+  EXPECT_EQ(form->RootMode->Result, 21);
+  EXPECT_EQ(LoadedSaveSlot, 0);
+  Frame();
+
+  form->RootMode->Result = -1;
+  s = Open();
+  Hover(10, 10);
+  form->RouteMouseDown(platform::MouseButton::Right, 0, 10, 10);
+  form->RouteMouseUp(platform::MouseButton::Right, 0, 10, 10);
+  EXPECT_EQ(form->RootMode->Result, 21);
+  EXPECT_EQ(s->State, 99);
+}
+
+TEST_F(SaveLoadScreenTest, OldDataIsRefusedWithTheMessageUntilItsOk) {
+  MakeSave(0, 1000000, "A,B,C", false);
+  MakeSave(1, 999000);
+  TSaveLoadMode* s = Open();
+  Click(PanelX(0), PanelY(0));
+  ClickSprite(s->OkButton);
+  EXPECT_THAT(sounds, Contains("SE110"));
+  EXPECT_TRUE(s->OldDataBox->Visible);
+  EXPECT_TRUE(s->OldDataOk->Visible);
+  EXPECT_EQ(s->State, 2);
+  EXPECT_EQ(LoadedSaveSlot, 0);
+  EXPECT_FALSE(PanelEnabled(s, 1));
+  // Clicks on the disabled panels and buttons do nothing.
+  sounds.clear();
+  Click(PanelX(1), PanelY(1));
+  ClickSprite(s->DeleteButton);
+  EXPECT_TRUE(sounds.empty());
+  EXPECT_EQ(s->Selected, 0);
+
+  // The message's OK ("Btn_dl000.jpg", the common dialog look).
+  s->OldDataOkClick(s->OldDataOk);
+  EXPECT_FALSE(s->OldDataBox->Visible);
+  EXPECT_FALSE(s->OldDataOk->Visible);
+  EXPECT_TRUE(PanelEnabled(s, 0));
+  EXPECT_TRUE(PanelEnabled(s, 1));
+  EXPECT_TRUE(s->OkButton->Enabled);
+}
+
+TEST_F(SaveLoadScreenTest, DeleteAsksThenRemovesTheSaveAndItsThumbnail) {
+  MakeSaves(3);
+  TSaveLoadMode* s = Open();
+  // Nothing selected: refused.
+  ClickSprite(s->DeleteButton);
+  EXPECT_EQ(sounds, std::vector<std::string>{"SE110"});
+  EXPECT_FALSE(s->ConfirmBox->Visible);
+
+  Click(PanelX(1), PanelY(1));  // save 001
+  ClickSprite(s->DeleteButton);
+  EXPECT_TRUE(s->ConfirmBox->Visible);
+  EXPECT_TRUE(s->YesButton->Visible);
+  EXPECT_FALSE(PanelEnabled(s, 0));
+  // No keeps everything.
+  ClickSprite(s->NoButton);
+  EXPECT_FALSE(s->ConfirmBox->Visible);
+  EXPECT_TRUE(std::filesystem::exists("Save/Vortan001.sav"));
+  EXPECT_EQ(s->Count(), 3);
+  EXPECT_TRUE(PanelEnabled(s, 0));
+  EXPECT_EQ(s->Selected, 1);
+
+  ClickSprite(s->DeleteButton);
+  ClickSprite(s->YesButton);
+  EXPECT_FALSE(std::filesystem::exists("Save/Vortan001.sav"));
+  EXPECT_FALSE(std::filesystem::exists("Save/Vortan001.jpg"));
+  EXPECT_TRUE(std::filesystem::exists("Save/Vortan000.sav"));
+  ASSERT_EQ(s->Count(), 2);
+  EXPECT_EQ(s->Entries[0].Number, 2);
+  EXPECT_EQ(s->Entries[1].Number, 0);
+  EXPECT_EQ(s->Selected, -1);
+  EXPECT_FALSE(PanelEnabled(s, 2));
+  // The OK button keeps its OK picture; with nothing selected it closes.
+  auto ok = DemoPicture("Btn_SVOK.jpg");
+  EXPECT_EQ(PicturePixel(*s->OkButton->NormalImage, 60, 16), PicturePixel(*ok, 60, 16));
+  sounds.clear();
+  ClickSprite(s->OkButton);
+  EXPECT_EQ(form->RootMode->Result, 21);
+}
+
+TEST_F(SaveLoadScreenTest, ADeleteThatFailsKeepsTheEntry) {
+  MakeSaves(2);
+  TSaveLoadMode* s = Open();
+  // Save 000 became something unlink cannot remove after the scan.
+  std::filesystem::remove("Save/Vortan000.sav");
+  std::filesystem::create_directories("Save/Vortan000.sav/x");
+  Click(PanelX(1), PanelY(1));
+  ASSERT_EQ(s->Entries[1].Number, 0);
+  ClickSprite(s->DeleteButton);
+  sounds.clear();
+  ClickSprite(s->YesButton);
+  EXPECT_THAT(sounds, Contains("SE110"));
+  EXPECT_EQ(s->Count(), 2);
+  EXPECT_TRUE(PanelEnabled(s, 0));
+  EXPECT_TRUE(PanelEnabled(s, 1));
+}
+
+TEST_F(SaveLoadScreenTest, TheTitlesLoadButtonOpensTheScreenAndHandsThePickToTheRoot) {
+  FrontEndScreens.CreateLoadScreen = CreateLoadScreen;
+  MakeSaves(2);
+  form->TitleShown = 1;
+  SaveLoadDirection = 1;
+  auto* t = new TTitleMode(form->RootMode);
+  for (int i = 0; i < 40 && t->State != 2; ++i) Frame(50);
+  ASSERT_EQ(t->State, 2);
+  TButtonSprite* load = nullptr;
+  for (TButtonSprite* b : t->Buttons) {
+    if (b->Id == 2) load = b;
+  }
+  ASSERT_NE(load, nullptr);
+  EXPECT_TRUE(load->Enabled);
+  t->ButtonClick(load);
+  Frame();
+  auto* s = dynamic_cast<TSaveLoadMode*>(form->CurrentMode);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(SaveLoadDirection, 0);
+  EXPECT_FALSE(s->SaveButton->Visible);
+  Click(PanelX(0), PanelY(0));
+  Click(PanelX(0), PanelY(0));
+  Frame();
+  Frame();
+  EXPECT_EQ(LoadedSaveSlot, 1);
+  EXPECT_EQ(LoadFileName, "Save\\Vortan001.sav");
+  EXPECT_EQ(form->RootMode->Result, rrLoadGame);
+}
+
+}  // namespace
+}  // namespace screens_test
