@@ -349,3 +349,8 @@ void ResetGameState();
 
 // An empty record with the start values of a new unit (targets, return area and AI target -1).
 TButaiRecord NewButaiRecord();
+
+// Sums and products that wrap at 32 bits, as the original's integers did (no signed overflow).
+constexpr int32_t WrapAdd(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
+constexpr int32_t WrapSub(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
+constexpr int32_t WrapMul(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); }

@@ -156,6 +156,9 @@ class TInst : public TSLGObj {
   // relation with camp is exactly 0 or 4; nullptr when none.
   TCamp* HostileCamp(const TCamp* camp) const;
   int32_t CountInProduction() const;
+  // The copy becomes row 0 of the table (the vacant site), keeping area number, slot and owner; the
+  // facility takes row 0's name as its own.
+  void ResetToRow0();
   // Type 1 resets the copy to row 0 at once, free of charge; any other type starts its construction
   // and charges the area owner (money may go below 0: callers test what the camp can afford).
   void StartBuild(int typeIndex);
@@ -275,9 +278,10 @@ class TSLGWorld {
   // Checked access: nullptr when the index is outside the loaded rows or the object is not of the kind.
   TArea* AreaAt(int index) const;
   TCamp* CampAt(int index) const;
-  // By name; nullptr and a log line when no row has the name.
-  TArea* AreaByName(std::string_view name) const;
-  TCamp* CampByName(std::string_view name) const;
+  // By name; nullptr and the log line "Err:Not Match Name @ " + where (the name when where is empty)
+  // when no row has the name.
+  TArea* AreaByName(std::string_view name, std::string_view where = {}) const;
+  TCamp* CampByName(std::string_view name, std::string_view where = {}) const;
   // The live unit with that id, or nullptr.
   TButai* ButaiById(int32_t id) const;
   std::vector<int32_t> SnapshotIds() const;
@@ -312,6 +316,8 @@ class TSLGWorld {
   void DeleteButai(TButai* butai);
   // Every unit, last to first (the load path).
   void DeleteAllButai();
+  // TButai::Disband: the unit and its carried unit end; butai is freed.
+  void DisbandButai(TButai* butai);
 
   void AddObserver(TWorldObserver* observer);
   void RemoveObserver(TWorldObserver* observer);
@@ -328,6 +334,8 @@ class TSLGWorld {
   TButai* AppendButai(const TButaiRecord& record, int armsIndex);
   void RemoveFromAll(TButai* butai);
   void LendPorts();
+  // Frees the objects and clears their pointers; the tables stay.
+  void FreeObjects();
   std::vector<TWorldObserver*> observers_;
 };
 
