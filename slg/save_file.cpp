@@ -281,23 +281,30 @@ TLoadResult CheckSaveImage(const uint8_t* Data, size_t Size, const TSLGWorld& Wo
   const int areaRows = std::min<int>(AreaCount, MaxAreas);
   const int campRows = std::min<int>(CampCount, MaxCamps);
   for (int32_t j = 0; j < units; ++j) {
-    const auto rec = Read<TButaiRecord>(Data, units0 + SaveButaiRecordSize * static_cast<size_t>(j));
+    auto rec = Read<TButaiRecord>(Data, units0 + SaveButaiRecordSize * static_cast<size_t>(j));
+    rec.CampName.ClampLength();
+    rec.AreaName.ClampLength();
     const std::string which = "unit record " + std::to_string(j) + ": ";
     if (rec.ArmsIndex < 0 || rec.ArmsIndex >= armRows) {
       return Refuse(false, which + "no arms row " + std::to_string(rec.ArmsIndex));
     }
+    // The restore reads the arms, area and camp rows as the file has them.
     const auto* row = reinterpret_cast<const ArmInfo*>(arms + sizeof(ArmInfo) * static_cast<size_t>(rec.ArmsIndex));
-    if (row->ArmType == ArmTypeCarried) continue;
-    const int area = FindRowByName<AreaInfo>(areas, areaRows, rec.AreaName.View());
-    if (area < 0) continue;  // off the map
-    if (rec.Slot < 0 || rec.Slot >= 5) return Refuse(false, which + "no slot " + std::to_string(rec.Slot));
-    const std::string_view campName = rec.CampName.View();
-    bool known = campName == NoCampName;
-    for (int c = 0; c < campRows && !known; ++c) {
-      const auto* name = reinterpret_cast<const ShortString<32>*>(camps + campRow * static_cast<size_t>(c) + offsetof(CampInfo, Name));
-      known = name->View() == campName;
+    if (row->ArmType == ArmTypeCarried) continue;  // placed with its carrier, or left unlinked
+    if (rec.CampName.View() != NoCampName) {
+      int camp = -1;
+      for (int c = 0; c < campRows && camp < 0; ++c) {
+        const auto* name = reinterpret_cast<const ShortString<32>*>(camps + campRow * static_cast<size_t>(c) + offsetof(CampInfo, Name));
+        if (name->View() == rec.CampName.View()) camp = c;
+      }
+      if (!World.CampAt(camp)) return Refuse(false, which + "no camp " + rec.CampName.Str());
     }
-    if (!known) return Refuse(false, which + "no camp " + rec.CampName.Str());
+    if (rec.AreaName.View() == OffMapName) continue;
+    const TArea* area = World.AreaAt(FindRowByName<AreaInfo>(areas, areaRows, rec.AreaName.View()));
+    if (!area) continue;  // an unknown area: kept off the map
+    if (rec.Slot < 0 || rec.Slot > 4 || !area->Slots[rec.Slot]) {
+      return Refuse(false, which + "no slot " + std::to_string(rec.Slot) + " in " + rec.AreaName.Str());
+    }
   }
   TLoadResult ok;
   ok.Ok = true;

@@ -110,7 +110,7 @@ TEST_F(SaveLoadScreenTest, ListsNewestFirstWithThumbnailsAndFourLinesPerPanel) {
     for (int row : {4, 24, 44, 84}) {
       int ink = 0;
       for (int y = row; y < row + 16; ++y) {
-        for (int x = 134; x < 270; ++x) ink += PicturePixel(*pic, x, y) != PicturePixel(*blank, x + (pic == s->Panels[0]->AltImage ? 280 : 0), y);
+        for (int x = 134; x < 270; ++x) ink += PicturePixel(*pic, x, y) != PicturePixel(*blank, x + (pic == s->Panels[0]->AltImage ? blank->Width() / 2 : 0), y);
       }
       EXPECT_GT(ink, 20) << "row " << row;
     }

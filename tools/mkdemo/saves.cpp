@@ -37,22 +37,22 @@ Canvas SaveLoadDialog(const std::string& title, Rgb accent) {
   return c;
 }
 
-// Two cells side by side, 280x104 each: normal and selected. The thumbnail goes at (3, 3), the
+// Two cells side by side, 287x104 each (the saving time needs 152 pixels from x 134): normal and selected. The thumbnail goes at (3, 3), the
 // text at x 134.
 Canvas SlotPanel() {
-  Canvas c(560, 104);
+  Canvas c(2 * 287, 104);
   for (int i = 0; i < 2; ++i) {
-    const int x = i * 280;
+    const int x = i * 287;
     const Rgb face = i == 0 ? Parchment : Rgb{250, 226, 150};
-    c.VGradient(x, 0, 280, 104, demo::Lighter(face, 10), demo::Darker(face, 16));
-    c.Frame(x, 0, 280, 104, 1, demo::Darker(face, 120));
-    c.Bevel(x + 1, 1, 278, 102, 1, demo::Lighter(face, 40), demo::Darker(face, 60), i == 1);
+    c.VGradient(x, 0, 287, 104, demo::Lighter(face, 10), demo::Darker(face, 16));
+    c.Frame(x, 0, 287, 104, 1, demo::Darker(face, 120));
+    c.Bevel(x + 1, 1, 285, 102, 1, demo::Lighter(face, 40), demo::Darker(face, 60), i == 1);
     // The thumbnail's frame (an empty slot shows it bare).
-    c.Rect(x + 2, 2, 132, 102 - 0, demo::Darker(face, 70));
+    c.Rect(x + 2, 2, 132, 102, demo::Darker(face, 70));
     c.Rect(x + 3, 3, 130, 100, demo::Darker(face, 40));
     // Ruled lines under the four text rows.
-    for (int y : {22, 42, 62, 102}) c.Line(x + 134, y, x + 274, y, 1, demo::Darker(face, 30));
-    if (i == 1) c.Frame(x + 1, 1, 278, 102, 2, Rgb{196, 120, 30});
+    for (int y : {22, 42, 62, 102}) c.Line(x + 134, y, x + 283, y, 1, demo::Darker(face, 30));
+    if (i == 1) c.Frame(x + 1, 1, 285, 102, 2, Rgb{196, 120, 30});
   }
   return c;
 }
