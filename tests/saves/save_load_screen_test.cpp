@@ -10,9 +10,11 @@
 
 #include "frame/button_sprite.h"
 #include "frame/image_list.h"
+#include "platform/files.h"
 #include "platform/picture.h"
 #include "screens/title_mode.h"
 #include "tests/screens/screens_fixture.h"
+#include "tests/slg/world_fixture.h"
 
 namespace screens_test {
 namespace {
@@ -348,6 +350,88 @@ TEST_F(SaveLoadScreenTest, TheTitlesLoadButtonOpensTheScreenAndHandsThePickToThe
   EXPECT_EQ(LoadedSaveSlot, 1);
   EXPECT_EQ(LoadFileName, "Save\\Vortan001.sav");
   EXPECT_EQ(form->RootMode->Result, rrLoadGame);
+}
+
+}  // namespace
+}  // namespace screens_test
+
+namespace screens_test {
+namespace {
+
+// The screen in its save direction over a running game of the small world.
+class SaveScreenTest : public SaveLoadScreenTest {
+ protected:
+  void SetUp() override {
+    SaveLoadScreenTest::SetUp();
+    game.Start();
+    game.World.NewButai(game.Slot(TMiniWorld::LandA, 0), TMiniWorld::ArmsInfantry);
+    ScriptVars[1000] = TMiniWorld::CampGermany;
+    SaveLoadDirection = 1;
+  }
+  void TearDown() override {
+    platform::AtomicWriteFaultAfter = SIZE_MAX;
+    SaveLoadScreenTest::TearDown();
+  }
+  TSaveLoadMode* OpenSave() {
+    auto* s = new TSaveLoadMode(form->RootMode);
+    s->World = &game.World;
+    form->RootMode->ShowOver(s);
+    Frame();
+    sounds.clear();
+    return s;
+  }
+  TMiniWorld game;
+};
+
+TEST_F(SaveScreenTest, SaveTakesTheFirstFreeNumberAndCloses) {
+  MakeSave(0, 1000000);
+  MakeSave(2, 1000002);
+  TSaveLoadMode* s = OpenSave();
+  EXPECT_TRUE(s->SaveButton->Visible);
+  EXPECT_FALSE(s->DeleteButton->Visible);
+  ClickSprite(s->SaveButton);
+  EXPECT_EQ(sounds, std::vector<std::string>{"SE102"});
+  EXPECT_EQ(form->RootMode->Result, 21);
+  ASSERT_TRUE(std::filesystem::exists("Save/Vortan001.sav"));
+  EXPECT_TRUE(std::filesystem::exists("Save/Vortan001.jpg"));
+  EXPECT_TRUE(IsCurrentData(SaveFileName(1)));
+  TSaveSummary summary;
+  ASSERT_TRUE(ReadSaveSummary(1, summary));
+  EXPECT_EQ(summary.Summary.substr(0, 6), "ドイツ");
+}
+
+TEST_F(SaveScreenTest, SavingOverAPickedSaveReplacesItAndItsThumbnail) {
+  MakeSave(5, 1000000, "A,B,C", false, 0xFF0000);
+  TSaveLoadMode* s = OpenSave();
+  Click(PanelX(0), PanelY(0));
+  ClickSprite(s->OkButton);
+  EXPECT_EQ(form->RootMode->Result, 21);
+  EXPECT_TRUE(IsCurrentData(SaveFileName(5)));
+  TABitmap thumb;
+  ASSERT_TRUE(thumb.LoadFromFile("Save/Vortan005.jpg"));
+  EXPECT_GT(ColourDistance(PicturePixel(thumb, 60, 50), 0xFF0000), 100) << "the new thumbnail";
+  EXPECT_EQ(ScanSaveFiles().size(), 1u);
+}
+
+TEST_F(SaveScreenTest, AWriteThatFailsOrNoFreeNumberKeepsTheScreenOpen) {
+  MakeSave(0, 1000000);
+  const std::vector<uint8_t> before = WorkFolder::Read("Save/Vortan000.sav");
+  TSaveLoadMode* s = OpenSave();
+  platform::AtomicWriteFaultAfter = 1000;
+  Click(PanelX(0), PanelY(0));
+  ClickSprite(s->OkButton);
+  EXPECT_EQ(sounds, (std::vector<std::string>{"SE904", "SE102", "SE110"}));
+  EXPECT_EQ(s->State, 2);
+  EXPECT_EQ(form->RootMode->Result, -1);
+  EXPECT_EQ(WorkFolder::Read("Save/Vortan000.sav"), before);
+  platform::AtomicWriteFaultAfter = SIZE_MAX;
+
+  for (int n = 1; n < SaveNumberCount; ++n) WorkFolder::Write(SaveName(n) + ".sav", std::string("x"));
+  sounds.clear();
+  ClickSprite(s->SaveButton);
+  EXPECT_EQ(sounds, (std::vector<std::string>{"SE102", "SE110"}));
+  EXPECT_EQ(s->State, 2);
+  EXPECT_EQ(form->RootMode->Result, -1);
 }
 
 }  // namespace
