@@ -1,5 +1,9 @@
 // Loading a save into the running world. Kept apart from the writer: only the strategy mode's load
 // paths (and the tests) replace a world.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 
 #include "frame/debug_log.h"
@@ -10,6 +14,32 @@
 #include "story/story_globals.h"
 
 namespace {
+
+// The whole file in one allocation and one read.
+bool ReadFile(const std::filesystem::path& path, std::vector<uint8_t>& out) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (ok) {
+    out.resize(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    while (got < out.size()) {
+      const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+      if (n < 0) {
+        ok = false;
+        break;
+      }
+      if (n == 0) {
+        out.resize(got);  // it shrank meanwhile: the size check refuses it
+        break;
+      }
+      got += static_cast<size_t>(n);
+    }
+  }
+  ::close(fd);
+  return ok;
+}
 
 template <class T>
 void Take(T& block, const uint8_t* data, size_t offset) {
@@ -57,7 +87,7 @@ TLoadResult ApplySaveImage(const uint8_t* Data, size_t Size, TSLGWorld& World) {
 TLoadResult LoadSavedGame(const std::string& FileName, TSLGWorld& World) {
   std::vector<uint8_t> bytes;
   const auto path = platform::ResolveExisting(FileName);
-  if (!path || !platform::ReadWholeFile(*path, bytes)) {
+  if (!path || !ReadFile(*path, bytes)) {
     TLoadResult r;
     r.Message = "cannot read " + FileName;
     DebugLog("Load: " + r.Message);
