@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/cp932.h"
 #include "slg/save_file.h"
 #include "tests/slg/world_fixture.h"
 
@@ -39,11 +40,19 @@ std::vector<uint8_t> Snapshot(const TSLGWorld& w) {
 
 void NewGame() {
   Game = std::make_unique<TMiniWorld>();
-  Game->Start();
+  // The fixture's tables are UTF-8 literals here (clang keeps them so): the loader reads CP932.
+  const TMiniWorld& files = *Game;
+  Game->World.StartGame([&files](const std::string& name, TStringList& lines) {
+    const std::string text = files.Text(name);
+    if (text.empty()) return false;
+    lines.SetText(platform::Utf8ToCp932(text));
+    return true;
+  });
   TSLGWorld& w = Game->World;
-  w.NewButai(Game->Slot(TMiniWorld::LandA, 0), TMiniWorld::ArmsInfantry);
-  TButai* carrier = w.NewButai(Game->Slot(TMiniWorld::SeaB, 0), TMiniWorld::ArmsCarrier);
-  w.NewChildButai(carrier, TMiniWorld::ArmsCarried);
+  if (TArea* a = w.AreaAt(TMiniWorld::LandA); a && a->Slots[0]) w.NewButai(a->Slots[0], TMiniWorld::ArmsInfantry);
+  if (TArea* a = w.AreaAt(TMiniWorld::SeaB); a && a->Slots[0]) {
+    if (TButai* carrier = w.NewButai(a->Slots[0], TMiniWorld::ArmsCarrier)) w.NewChildButai(carrier, TMiniWorld::ArmsCarried);
+  }
   ScriptVars[1000] = TMiniWorld::CampGermany;
   LoadedSaveSlot = 1;
 }

@@ -30,10 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream f("Save/Vortan007.sav", std::ios::binary | std::ios::trunc);
     f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
-  const auto list = ScanSaveFiles();
-  if (list.size() != 1 || list[0].Number != 7) __builtin_trap();
-  if (list[0].Summary.size() > 36 || list[0].SavedAt.size() > 32) __builtin_trap();
-  const bool current = IsCurrentData(list[0].FileName);
+  TSaveSummary entry;
+  if (!ReadSaveSummary(7, entry)) __builtin_trap();
+  if (entry.Summary.size() > 36 || entry.SavedAt.size() > 32) __builtin_trap();
+  const bool current = IsCurrentData(entry.FileName);
   if (current != (size > SaveVersionOffset && data[SaveVersionOffset] == SaveVersionByte)) __builtin_trap();
   std::filesystem::current_path(home);
   return 0;

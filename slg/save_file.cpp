@@ -39,6 +39,30 @@ bool StatFile(const std::filesystem::path& path, struct stat& st) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// The numbers of the saves in "Save", from one listing of the folder (names matched without regard
+// to case, as every game file name is).
+std::vector<bool> ExistingSaveNumbers() {
+  std::vector<bool> exists(SaveNumberCount, false);
+  const auto folder = platform::ResolveExisting("Save");
+  if (!folder) return exists;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(*folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != 13) continue;
+    std::string folded = name;
+    for (char& c : folded) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (folded.compare(0, 6, "vortan") != 0 || folded.compare(9, 4, ".sav") != 0) continue;
+    int n = 0;
+    bool digits = true;
+    for (int i = 6; i < 9; ++i) {
+      digits = digits && folded[i] >= '0' && folded[i] <= '9';
+      n = n * 10 + (folded[i] - '0');
+    }
+    if (digits) exists[n] = true;
+  }
+  return exists;
+}
+
 }  // namespace
 
 std::string SaveFileName(int Number) { return "Save\\Vortan" + Format("%0.3d", {int64_t{Number}}) + ".sav"; }
@@ -50,8 +74,9 @@ std::string SaveThumbnailName(std::string_view SaveName) {
 }
 
 int FirstFreeSaveNumber() {
+  const std::vector<bool> exists = ExistingSaveNumbers();
   for (int n = 0; n < SaveNumberCount; ++n) {
-    if (!platform::ResolveExisting(SaveFileName(n))) return n;
+    if (!exists[n]) return n;
   }
   return -1;
 }
@@ -109,9 +134,10 @@ bool ReadSaveSummary(int Number, TSaveSummary& Out) {
 
 std::vector<TSaveSummary> ScanSaveFiles() {
   std::vector<TSaveSummary> list;
+  const std::vector<bool> exists = ExistingSaveNumbers();
   for (int n = 0; n < SaveNumberCount; ++n) {
     TSaveSummary s;
-    if (ReadSaveSummary(n, s)) list.push_back(std::move(s));
+    if (exists[n] && ReadSaveSummary(n, s)) list.push_back(std::move(s));
   }
   std::stable_sort(list.begin(), list.end(), [](const TSaveSummary& a, const TSaveSummary& b) {
     if (a.Modified != b.Modified) return a.Modified > b.Modified;

@@ -165,8 +165,19 @@ TEST_F(SaveFolderTest, ScanListsNewestFirstWithClampedHeaders) {
   wild[37] = 250;
   WriteSave(7, wild, 998000);
 
+  // Left-over temporary files and other names are not saves; the case of a name does not matter.
+  WorkFolder::Write("Save/Vortan001.sav.Ab12Cd", Header("X,Y,Z", ""));
+  WorkFolder::Write("Save/Vortan01.sav", Header("X,Y,Z", ""));
+  WorkFolder::Write("Save/VortanABC.sav", Header("X,Y,Z", ""));
+  WorkFolder::Write("Save/Vortan1000.sav", Header("X,Y,Z", ""));
+  WorkFolder::Write("Save/VORTAN009.SAV", Header("J,K,L", ""));
+  struct timespec times[2] = {{900000, 0}, {900000, 0}};
+  utimensat(AT_FDCWD, "Save/VORTAN009.SAV", times, 0);
+
   const std::vector<TSaveSummary> list = ScanSaveFiles();
-  ASSERT_EQ(list.size(), 5u);
+  ASSERT_EQ(list.size(), 6u);
+  EXPECT_EQ(list[5].Number, 9);
+  EXPECT_EQ(list[5].Summary, "J,K,L");
   EXPECT_EQ(list[0].Number, 2);
   EXPECT_EQ(list[1].Number, 5);
   EXPECT_EQ(list[2].Number, 0);
