@@ -93,7 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   Game->World.RebuildLinks();
   Game->World.RelinkButai();
-  // A loaded game starts the next input afresh.
-  NewGame();
+  // The next input starts from the sound save again.
+  if (!ApplySaveImage(Sound.data(), Sound.size(), Game->World).Ok) __builtin_trap();
+  Game->World.RebuildLinks();
+  Game->World.RelinkButai();
   return 0;
 }
