@@ -15,6 +15,7 @@
 #include "frame/text.h"
 #include "platform/files.h"
 #include "screens/front_end.h"
+#include "story/screenshot.h"
 #include "story/story_globals.h"
 
 namespace {
@@ -420,4 +421,19 @@ void TSaveLoadMode::MouseUp(TObject* Sender, MouseButton Button, ShiftState Shif
 TMode* CreateLoadScreen(TMode* owner) {
   SaveLoadDirection = 0;
   return new TSaveLoadMode(owner);
+}
+
+TSaveLoadMode* OpenSaveLoadScreen(TMode* owner, bool save, const TSLGWorld* world, const TAdvMode* story,
+                                  const TABitmap* mapPicture) {
+  SaveLoadDirection = save ? 1 : 0;
+  if (save && mapPicture && mapPicture->IsValid() && SaveThumbnail) {
+    BoxFilter(*mapPicture, SaveThumbnailWidth, SaveThumbnailHeight, *SaveThumbnail);
+  }
+  auto* screen = new TSaveLoadMode(owner);
+  if (save) {
+    screen->World = world;
+    screen->Story = story;
+  }
+  if (owner) owner->ShowOver(screen);
+  return screen;
 }

@@ -434,5 +434,27 @@ TEST_F(SaveScreenTest, AWriteThatFailsOrNoFreeNumberKeepsTheScreenOpen) {
   EXPECT_EQ(form->RootMode->Result, -1);
 }
 
+TEST_F(SaveScreenTest, TheStrategyModesOpenerTakesTheThumbnailFromTheMap) {
+  TABitmap map(1536, 1280);
+  map.Fill(0x0000C0);  // $BBGGRR: red
+  TSaveLoadMode* s = OpenSaveLoadScreen(form->RootMode, true, &game.World, nullptr, &map);
+  Frame();
+  ASSERT_EQ(s->State, 2);
+  EXPECT_EQ(s->World, &game.World);
+  EXPECT_EQ(SaveThumbnail->Width(), 130);
+  EXPECT_EQ(PicturePixel(*SaveThumbnail, 65, 50), 0xC00000u);
+  ClickSprite(s->SaveButton);
+  TABitmap thumb;
+  ASSERT_TRUE(thumb.LoadFromFile("Save/Vortan000.jpg"));
+  EXPECT_LE(ColourDistance(PicturePixel(thumb, 65, 50), 0xC00000), 12);
+
+  // Loading: no world, no thumbnail taken.
+  s = OpenSaveLoadScreen(form->RootMode, false, &game.World, nullptr, nullptr);
+  Frame();
+  EXPECT_EQ(SaveLoadDirection, 0);
+  EXPECT_EQ(s->World, nullptr);
+  EXPECT_FALSE(s->SaveButton->Visible);
+}
+
 }  // namespace
 }  // namespace screens_test
