@@ -36,5 +36,5 @@ void WarpPointerToWindowPoint(int x, int y) {
 void InstallFrontEndScreens() {
   MainFormHooks.CreateTitleMode = [](TMode* root) -> TMode* { return new TTitleMode(root); };
   MainFormHooks.CreateSideSelectMode = [](TMode* root) -> TMode* { return new TSelHeadTutorMode(root); };
-  FrontEndScreens.CreateLoadScreen = CreateLoadScreen;
+  InstallSaveLoadScreens();
 }

@@ -18,6 +18,13 @@
 #include "story/screenshot.h"
 #include "story/story_globals.h"
 
+// The strategy mode's load paths read saves through this module once the strategy mode is part of
+// the build.
+#if __has_include("slg/slg_mode.h")
+#include "slg/slg_mode.h"
+#define VORTAN_SAVES_WITH_SLG_MODE 1
+#endif
+
 namespace {
 
 constexpr int DialogZ = 100, ButtonZ = 101, ScrollZ = 106, LineZ = 105, BoxZ = 160, BoxButtonZ = 161;
@@ -436,4 +443,19 @@ TSaveLoadMode* OpenSaveLoadScreen(TMode* owner, bool save, const TSLGWorld* worl
   }
   if (owner) owner->ShowOver(screen);
   return screen;
+}
+
+void InstallSaveLoadScreens() {
+  FrontEndScreens.CreateLoadScreen = CreateLoadScreen;
+#ifdef VORTAN_SAVES_WITH_SLG_MODE
+  SlgChildren.LoadSavedGame = [](TSLGMode& slg, std::string& error) {
+    if (!slg.World) {
+      error = "no world to load into";
+      return false;
+    }
+    const TLoadResult r = LoadSavedGame(LoadFileName, *slg.World);
+    if (!r.Ok) error = r.Message;
+    return r.Ok;
+  };
+#endif
 }

@@ -89,6 +89,10 @@ class TSaveLoadMode : public TMode {
 // Pushes the screen in its load direction over owner (the title's load button).
 TMode* CreateLoadScreen(TMode* owner);
 
+// The title's load button, and the strategy mode's loader of a picked save (LoadFileName into its
+// world; InstallFrontEndScreens calls it).
+void InstallSaveLoadScreens();
+
 // The strategy mode's save and load: pushes the screen over owner and shows it there. Saving takes
 // SaveThumbnail from mapPicture (the whole map picture scaled to 130x100) and writes World with
 // Story's script state; loading needs neither. The owner waits in state -1 for 21 or 20 (then loads
