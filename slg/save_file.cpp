@@ -290,6 +290,16 @@ TLoadResult CheckSaveImage(const uint8_t* Data, size_t Size, const TSLGWorld& Wo
   if (Size != expected) {
     return Refuse(true, "the file has " + std::to_string(Size) + " bytes, its layout " + std::to_string(expected));
   }
+  // The facilities come from the world's own data: each copy must name the area and slot of the
+  // facility it is read into, or the save belongs to other data.
+  for (int i = 0; i < insts; ++i) {
+    const auto copy = Read<InstInfo>(Data, RecordsOffset(header.Format) + SaveInstRecordSize * static_cast<size_t>(i));
+    const InstInfo& own = World.AllInsts[i]->Info;
+    if (copy.AreaNumber != own.AreaNumber || copy.Slot != own.Slot) {
+      return Refuse(true, "facility record " + std::to_string(i) + " is not the facility at area " +
+                              std::to_string(own.AreaNumber) + " slot " + std::to_string(own.Slot));
+    }
+  }
   const int32_t player = Read<int32_t>(Data, VarsOffset + 1000 * sizeof(int32_t));
   if (player < 0 || player >= CampCount || player >= MaxCamps) {
     return Refuse(false, "the player camp " + std::to_string(player) + " is not a camp");

@@ -233,6 +233,8 @@ const DamageCase DamageCases[] = {
        f.erase(f.begin() + 457464, f.begin() + 457464 + 536);
      },
      true},
+    {"FacilityOfAnotherPlace", [](auto& f, size_t) { PutAt<int32_t>(f, 457464 + 536 * 2 + 432, 4); }, true},
+    {"FacilityOfAnotherArea", [](auto& f, size_t) { PutAt<int32_t>(f, 457464 + 536 * 3 + 428, 1); }, true},
     {"TruncatedInTheUnitBlock", [](auto& f, size_t at) { f.resize(at + 292 + 100); }, true},
     {"OneByteLonger", [](auto& f, size_t) { f.push_back(0); }, true},
     {"NegativeUnitCount", [](auto& f, size_t) { PutAt<int32_t>(f, 136 + 240, -1); }, true},
