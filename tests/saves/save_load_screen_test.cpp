@@ -87,6 +87,11 @@ class SaveLoadScreenTest : public ScreensTest {
     Frame();
   }
   void ClickSprite(TModeSprite* s) { Click(s->X + 4, s->Y + 4); }
+  // A press on a button as the form gives it (the thumb's picture may be missing: its handler).
+  void Press(TModeSprite* b, int x, int y) {
+    Hover(x, y);
+    if (b->OnMouseDown) b->OnMouseDown(form.get(), platform::MouseButton::Left, 0, x, y);
+  }
   static bool PanelEnabled(const TSaveLoadMode* s, int k) { return s->Panels[k]->Enabled != 0; }
 };
 
@@ -148,14 +153,15 @@ TEST_F(SaveLoadScreenTest, ScrollingMovesByOneRowWhileEntriesRemain) {
     std::filesystem::remove_all("Save");
     MakeSaves(c.saves);
     TSaveLoadMode* s = Open();
-    ClickSprite(s->DownButton);
+    // The scroll buttons' pictures come with the strategy screen's: their handlers directly.
+    s->ScrollDown(s->DownButton);
     EXPECT_EQ(s->TopIndex, c.topAfterFirst);
-    ClickSprite(s->DownButton);
+    s->ScrollDown(s->DownButton);
     EXPECT_EQ(s->TopIndex, c.topAfterSecond);
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "SE114"), c.scrollSounds);
     // The panels show the entries from TopIndex on.
     for (int k = 0; k < 8; ++k) EXPECT_EQ(PanelEnabled(s, k), s->TopIndex + k < c.saves) << k;
-    ClickSprite(s->UpButton);
+    s->ScrollUp(s->UpButton);
     EXPECT_EQ(s->TopIndex, std::max(0, c.topAfterSecond - 2));
     s->State = 99;
     Frame();
@@ -166,8 +172,7 @@ TEST_F(SaveLoadScreenTest, DraggingTheThumbReachesFurtherThanTheButtonsAndSnaps)
   MakeSaves(9);
   TSaveLoadMode* s = Open();
   const int x = s->SliderThumb->X + 5, y = s->SliderThumb->Y + 5;
-  Hover(x, y);
-  form->RouteMouseDown(platform::MouseButton::Left, 0, x, y);
+  Press(s->SliderThumb, x, y);
   EXPECT_EQ(s->Dragging, 1);
   for (int dy = 20; dy <= 400; dy += 20) form->RouteMouseMove(0, x, y + dy);
   EXPECT_EQ(s->SliderThumb->Y, s->SliderBottom);
@@ -185,8 +190,7 @@ TEST_F(SaveLoadScreenTest, TheThumbWithFewSavesDoesNothing) {
   TSaveLoadMode* s = Open();
   const int y0 = s->SliderThumb->Y;
   const int x = s->SliderThumb->X + 5, y = y0 + 5;
-  Hover(x, y);
-  form->RouteMouseDown(platform::MouseButton::Left, 0, x, y);
+  Press(s->SliderThumb, x, y);
   form->RouteMouseMove(0, x, y + 100);
   form->RouteMouseUp(platform::MouseButton::Left, 0, x, y + 100);
   Frame();
