@@ -110,12 +110,26 @@ class TLoader {
   explicit TLoader(const TTextSource& source) : source_(source) {}
 
   std::vector<TButaiSeed> Run() {
+    Clear();
+    try {
+      return Load();
+    } catch (...) {
+      Clear();  // nothing of refused data looks loaded
+      throw;
+    }
+  }
+
+ private:
+  static void Clear() {
     std::memset(AreaInfoTable, 0, sizeof AreaInfoTable);
     std::memset(CampInfoTable, 0, sizeof CampInfoTable);
     std::memset(InstInfoTable, 0, sizeof InstInfoTable);
     std::memset(ArmInfoTable, 0, sizeof ArmInfoTable);
     std::memset(DistanceTable, 0, sizeof DistanceTable);
     AreaCount = CampCount = InstTypeCount = ArmsCount = 0;
+  }
+
+  std::vector<TButaiSeed> Load() {
 
     TCsvFile areas(source_, "AreaData.csv");
     LoadAreas(areas);
@@ -129,7 +143,6 @@ class TLoader {
     return LoadButai(butai);
   }
 
- private:
   int AreaRow(const TCsvFile& f, std::string_view section, const TRow& row) const {
     const int a = AreaIndexByName(row[0]);
     if (a < 0) f.Fail(section, row, "unknown area \"" + row[0] + "\"");

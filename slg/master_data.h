@@ -340,7 +340,7 @@ struct TButaiSeed {
 
 // Zeroes the four tables and the distance table, then reads the five files. Starting units take ids
 // from ScriptStateBlock.NextButaiId, which is advanced only when everything loaded. Throws
-// EMasterDataError (the tables are then not to be used).
+// EMasterDataError, with the tables and counts left empty.
 std::vector<TButaiSeed> LoadMasterData(const TTextSource& source = LoadGameTextFile);
 
 // Before a new game only (LoadedSaveSlot 0): ScriptVars 0..1279, the script and dialogue positions,

@@ -257,7 +257,7 @@ void TSLGWorld::StartGame(const TTextSource& source) {
 
 void TSLGWorld::BuildWorld() {
   const bool newGame = LoadedSaveSlot == 0;
-  FreeObjects();
+  FreeObjects(false);
   for (int i = 0; i < CampCount && i < MaxCamps; ++i) {
     auto* c = new TCamp;
     c->World = this;
@@ -361,8 +361,16 @@ void TSLGWorld::RebuildLinks() {
     if (TCamp* owner = CampByName(a->Info->OwnerName.View())) a->SetOwner(owner);
     a->Info->BuildFlag = -1;
     for (int k = 0; k < 5; ++k) {
-      a->Slots[k] = AllInsts.FindBySlot(i, k);
+      TInst* f = AllInsts.FindBySlot(i, k);
+      a->Slots[k] = f;
       a->BorrowedSlot[k] = false;
+      if (!f) {
+        DebugLog("Err:RebuildLinks no facility @ " + std::to_string(i) + ":" + std::to_string(k));
+        continue;
+      }
+      f->SetArea(a);
+      f->AreaNumber = i;
+      f->Slot = k;
     }
     a->ClearPlannerFields();
   }
@@ -402,12 +410,21 @@ void TSLGWorld::RelinkButai() {
   }
 }
 
-void TSLGWorld::FreeObjects() {
+void TSLGWorld::FreeObjects(bool units) {
   for (int i = 0; i < MaxCamps; ++i) {
     delete WorldObjects[CampBase + i];
     WorldObjects[CampBase + i] = nullptr;
   }
-  DeleteAllButai();
+  if (units) {
+    DeleteAllButai();
+  } else {
+    // The units stay, to be linked to the new objects by name (RelinkButai).
+    for (TButai* b : AllButai) {
+      b->Camp = nullptr;
+      b->Area = nullptr;
+      b->Inst = nullptr;
+    }
+  }
   for (int i = 0; i < MaxAreas; ++i) {
     delete WorldObjects[i];
     WorldObjects[i] = nullptr;
@@ -417,7 +434,7 @@ void TSLGWorld::FreeObjects() {
 }
 
 void TSLGWorld::FreeWorld() {
-  FreeObjects();
+  FreeObjects(true);
   for (CampInfo& c : CampInfoTable) {
     c.Name.Clear();
     c.CapitalName.Clear();

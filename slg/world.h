@@ -3,8 +3,9 @@
 // queries and rules, and the world build. Plain C++: no sprites, no SDL, no mode.
 //
 // How to use it
-// - Ownership. The strategy mode owns one TSLGWorld (a member) and forwards to it; every world object
-//   is owned by the world: camps and areas by WorldObjects, facilities by AllInsts, units by AllButai.
+// - Ownership. The strategy mode owns one TSLGWorld (a member) and forwards to it; the objects' back-
+//   pointer to their owner is World. Every world object is owned by the world: camps and areas by
+//   WorldObjects, facilities by AllInsts, units by AllButai.
 //   Never delete an object yourself: units end only through DeleteButai or TButai::Disband, which run
 //   UnlinkButai (partner Carrier/Carried links, the facility list, every observer) before freeing.
 // - A game. World.StartGame() plays music 2 through the observers, loads the master data, builds the
@@ -15,7 +16,8 @@
 // - A test world. Either fill the global tables in code (AreaInfoTable, CampInfoTable, InstInfoTable,
 //   ArmInfoTable, DistanceTable and the counts; "tests/slg/world_fixture.h" has a tiny world) and call
 //   BuildWorld(), then make units with NewButai; or give LoadMasterData/StartGame a TTextSource that
-//   serves the five CSV files from memory.
+//   serves the five CSV files from memory. TMiniWorld in that header does the latter for a small world,
+//   and TSavedWorld there runs the save and load path over the world's blocks.
 // - Lookups by number go through AreaAt(i)/CampAt(i) (nullptr when out of range or of the wrong kind);
 //   by name through AreaByName/CampByName (nullptr and a log line when unknown). Units whose Area is
 //   nullptr are off the map: every loop over AllButai skips them.
@@ -295,7 +297,8 @@ class TSLGWorld {
   // Music 2, LoadMasterData, BuildWorld, RelinkButai, "time[Start] :" log. Throws EMasterDataError
   // with the world left empty.
   void StartGame(const TTextSource& source = LoadGameTextFile);
-  // Camps, areas, facilities, lent ports and the capital bonus from the loaded tables.
+  // Camps, areas, facilities, lent ports and the capital bonus from the loaded tables (objects of an
+  // earlier build are freed; units stay, unlinked, for RelinkButai).
   void BuildWorld();
   // After a load: camps and areas to their rows again, slots from the loaded copies, lent ports,
   // planner fields cleared.
@@ -334,8 +337,9 @@ class TSLGWorld {
   TButai* AppendButai(const TButaiRecord& record, int armsIndex);
   void RemoveFromAll(TButai* butai);
   void LendPorts();
-  // Frees the objects and clears their pointers; the tables stay.
-  void FreeObjects();
+  // Frees camps, areas and facilities (and the units, or else only their links) and clears their
+  // pointers; the tables stay.
+  void FreeObjects(bool units);
   std::vector<TWorldObserver*> observers_;
 };
 

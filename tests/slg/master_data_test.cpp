@@ -8,6 +8,7 @@
 
 #include "frame/debug_log.h"
 #include "frame/sysutils.h"
+#include "tests/frame/work_folder.h"
 #include "tests/slg/world_fixture.h"
 
 namespace {
@@ -410,6 +411,30 @@ TEST(MasterDataLookups, ExactFirstMatchAndCheckedRows) {
   EXPECT_EQ(ArmInfoAt(-1), nullptr);
   EXPECT_EQ(AreaInfoAt(4), &AreaInfoTable[4]);
   EXPECT_EQ(AreaInfoAt(5), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The game's own source: loose files of "text/" (any case of the name), bytes unchanged; a file
+// found nowhere is refused by name.
+TEST(MasterDataFiles, GameStartsFromTheLooseTextFolder) {
+  WorkFolder folder;
+  TMiniWorld w;
+  for (const char* name : {"AreaData.csv", "CampData.csv", "InstData.csv", "ArmsData.csv"}) WorkFolder::Write(folder.Path() / "text" / name, w.Text(name));
+  WorkFolder::Write(folder.Path() / "text" / "butaidata.CSV", w.Text("ButaiData.csv"));
+  TSLGWorld world;
+  ASSERT_NO_THROW(world.StartGame());
+  EXPECT_EQ(world.AreaAt(TMiniWorld::LandB)->Name(), "陸B");
+  EXPECT_EQ(world.AllButai.Count(), 4);
+  std::filesystem::remove(folder.Path() / "text" / "InstData.csv");
+  try {
+    world.StartGame();
+    FAIL() << "started without InstData.csv";
+  } catch (const EMasterDataError& e) {
+    EXPECT_STREQ(e.what(), "InstData.csv: file not found");
+  }
 }
 
 }  // namespace

@@ -8,12 +8,16 @@
 //   w.Start();                          // LoadMasterData + BuildWorld + RelinkButai
 //   TArea* landA = w.World.AreaAt(TMiniWorld::LandA);
 //
+// TSavedWorld takes what a save file keeps of a world (tables, facility copies, unit records, area
+// owners in ScriptVars) and gives it back along the load path.
+//
 // Areas: 0 "海域A" and 1 "海域B" (sea zones, distance 1), 2 "陸A" (ドイツ, capital, port lent to 海域A,
 // airfield in slot 3), 3 "陸B" (イギリス, capital, cold, slot 0 written ":都市", port lent to 海域B), 4 "アメリカ" (中立, port
 // never lent). Camps: 0 "自動", 1 "中立", 2 "特別", 3 "ドイツ" (alliance 1), 4 "イギリス" (alliance 2),
 // 5 "ソ連" (alliance 4). Facility types: 0 "空き地", 1 "-1", 2 "海", 3 "都市", 4 "港" (flags 3),
 // 5 "飛行場", 6 "航空工場" (from 空き地). Arms: 0 "歩兵師団", 1 "戦車師団", 2 "駆逐艦隊", 3 "空母",
 // 4 "艦上機" (type 載), 5 "戦闘機隊", 6 "重巡", 7.. fillers, 231 "輸送船".
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -152,3 +156,40 @@ class TMiniWorld {
   TCamp* Camp(int i) const { return World.CampAt(i); }
   TInst* Slot(int area, int k) const { return World.AreaAt(area)->Slots[k]; }
 };
+
+// What the save file keeps of a world, in its order.
+struct TSavedWorld {
+  std::vector<uint8_t> Areas, Camps, Arms;
+  std::vector<InstInfo> Insts;
+  std::vector<TButaiRecord> Units;
+  std::vector<int32_t> Vars;
+  void Take(const TSLGWorld& world) {
+    auto copy = [](std::vector<uint8_t>& out, const void* p, size_t n) {
+      out.resize(n);
+      std::memcpy(out.data(), p, n);
+    };
+    copy(Areas, AreaInfoTable, sizeof AreaInfoTable);
+    copy(Camps, CampInfoTable, sizeof CampInfoTable);
+    copy(Arms, ArmInfoTable, sizeof ArmInfoTable);
+    for (const TInst* f : world.AllInsts) Insts.push_back(f->Info);
+    for (const TButai* b : world.AllButai) Units.push_back(b->Record());
+    Vars.assign(ScriptVars, ScriptVars + 100);
+  }
+  // The load path: units deleted, blocks copied in, units restored, links made again.
+  bool Restore(TSLGWorld& world) const {
+    world.DeleteAllButai();
+    std::memcpy(AreaInfoTable, Areas.data(), Areas.size());
+    std::memcpy(CampInfoTable, Camps.data(), Camps.size());
+    std::memcpy(ArmInfoTable, Arms.data(), Arms.size());
+    if (world.AllInsts.Count() != static_cast<int>(Insts.size())) return false;
+    for (size_t i = 0; i < Insts.size(); ++i) world.AllInsts[static_cast<int>(i)]->Info = Insts[i];
+    for (const TButaiRecord& r : Units) {
+      if (!world.RestoreButai(r)) return false;
+    }
+    world.RebuildLinks();
+    world.RelinkButai();
+    return true;
+  }
+};
+
+
