@@ -1,5 +1,5 @@
-// Writing and reading one save of a game under way (the small test world with 60 units) beside
-// writing and reading the same bytes with plain calls: the same temporary file, flush and rename.
+// Writing and reading one save of the demo world (the build's game/Text.nsr) beside writing and
+// reading the same bytes with plain calls: the same temporary file, flush and rename.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,9 +10,11 @@
 #include <memory>
 #include <vector>
 
+#include "frame/storage.h"
 #include "platform/files.h"
 #include "slg/save_file.h"
-#include "tests/slg/world_fixture.h"
+#include "slg/world.h"
+#include "story/story_globals.h"
 
 namespace {
 
@@ -35,25 +37,33 @@ struct BenchFolder {
   fs::path path, old;
 };
 
-std::unique_ptr<TMiniWorld> GameWith60Units() {
-  auto game = std::make_unique<TMiniWorld>();
-  game->Start();
-  for (int i = 0; i < 60; ++i) {
-    const int area = i % 2 ? TMiniWorld::LandA : TMiniWorld::LandB;
-    game->World.NewButai(game->Slot(area, 0), i % 3 ? TMiniWorld::ArmsInfantry : TMiniWorld::ArmsTank);
-  }
-  ScriptVars[1000] = TMiniWorld::CampGermany;
+// The demo world as a new game starts it (the build writes its data beside the benchmark
+// program); none without the data.
+std::unique_ptr<TSLGWorld> DemoGame() {
+  const fs::path game = fs::read_symlink("/proc/self/exe").parent_path() / "game";
+  if (!fs::exists(game / "Text.nsr")) return nullptr;
+  const fs::path here = fs::current_path();
+  fs::current_path(game);
+  OpenGameArchives();
+  LoadedSaveSlot = 0;
+  ResetGameState();
+  auto world = std::make_unique<TSLGWorld>();
+  world->StartGame();
+  CloseGameArchives();
+  fs::current_path(here);
+  ScriptVars[1000] = 3;
   LoadedSaveSlot = 1;
-  return game;
+  return world;
 }
 
 void BM_SaveWriteAndLoad(benchmark::State& state) {
   BenchFolder folder;
-  auto game = GameWith60Units();
+  auto game = DemoGame();
+  if (!game) return state.SkipWithError("no demo data: build the demo_data target");
   size_t bytes = 0;
   for (auto _ : state) {
-    WriteSaveFile(0, game->World, nullptr, nullptr);
-    const TLoadResult r = LoadSavedGame(SaveFileName(0), game->World);
+    WriteSaveFile(0, *game, nullptr, nullptr);
+    const TLoadResult r = LoadSavedGame(SaveFileName(0), *game);
     if (!r.Ok) state.SkipWithError(r.Message.c_str());
     bytes = fs::file_size("Save/Vortan000.sav");
   }
@@ -66,9 +76,10 @@ BENCHMARK(BM_SaveWriteAndLoad)->Unit(benchmark::kMicrosecond);
 // one with its folder flushed, then read back whole.
 void BM_PlainWriteAndReadSameBytes(benchmark::State& state) {
   BenchFolder folder;
-  auto game = GameWith60Units();
+  auto game = DemoGame();
+  if (!game) return state.SkipWithError("no demo data: build the demo_data target");
   std::tm t{};
-  const std::vector<uint8_t> image = BuildSaveImage(game->World, t);
+  const std::vector<uint8_t> image = BuildSaveImage(*game, t);
   fs::create_directory("Save");
   std::vector<uint8_t> back;
   for (auto _ : state) {

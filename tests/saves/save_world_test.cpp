@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frame/abitmap.h"
+#include "frame/storage.h"
 #include "platform/files.h"
 #include "slg/save_file.h"
 #include "tests/frame/work_folder.h"
@@ -374,6 +375,59 @@ TEST_F(SaveFileWriteTest, ASaveStoppedHalfWayKeepsTheOldOne) {
   for (const auto& e : fs::directory_iterator("Save")) files += e.is_regular_file();
   EXPECT_EQ(files, 2);
   EXPECT_EQ(ScanSaveFiles().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The generated demo world as the game starts it, saved and loaded into a second start.
+TEST(DemoWorldSave, LoadsBackWithEveryBlockAndUnit) {
+  const fs::path game = fs::path(VORTAN_BUILD_DIR) / "game";
+  ASSERT_TRUE(fs::exists(game / "Text.nsr")) << "the build makes " << game;
+  const fs::path old = fs::current_path();
+  fs::current_path(game);
+  OpenGameArchives();
+  LoadedSaveSlot = 0;
+  ResetGameState();
+  TSLGWorld world;
+  world.StartGame();
+  ScriptVars[1000] = 3;
+  ScriptVars[1001] = 20;
+  ScriptVars[1002] = 1;
+  ScriptStateBlock.PC = 10;
+  ASSERT_GT(world.AllButai.Count(), 50);
+  const std::vector<uint8_t> image = BuildSaveImage(world, SomeTime());
+  EXPECT_EQ(image[SaveVersionOffset], SaveVersionByte);
+  const GameSnapshot saved(world);
+
+  LoadedSaveSlot = 1;
+  TSLGWorld again;
+  again.StartGame();
+  const TLoadResult r = ApplySaveImage(image.data(), image.size(), again);
+  ASSERT_TRUE(r.Ok) << r.Message;
+  const GameSnapshot loaded(again);
+  EXPECT_EQ(loaded.areas, saved.areas);
+  EXPECT_EQ(loaded.camps, saved.camps);
+  EXPECT_EQ(loaded.arms, saved.arms);
+  EXPECT_EQ(loaded.insts, saved.insts);
+  ASSERT_EQ(loaded.units.size(), saved.units.size());
+  for (size_t i = 0; i < saved.units.size(); ++i) {
+    TButaiRecord a = At<TButaiRecord>(saved.units[i], 0), b = At<TButaiRecord>(loaded.units[i], 0);
+    EXPECT_EQ(a.Id, b.Id) << i;
+    EXPECT_EQ(a.ArmsIndex, b.ArmsIndex) << i;
+    EXPECT_EQ(a.AreaName.Str(), b.AreaName.Str()) << i;
+    EXPECT_EQ(a.CampName.Str(), b.CampName.Str()) << i;
+  }
+  again.RebuildLinks();
+  again.RelinkButai();
+  for (int i = 0; i < again.AllButai.Count(); ++i) {
+    EXPECT_EQ(again.AllButai[i]->Area == nullptr, world.AllButai[i]->Area == nullptr) << i;
+  }
+  EXPECT_EQ(ScriptStateBlock.PC, 9);
+  LoadedSaveSlot = 0;
+  CloseGameArchives();
+  fs::current_path(old);
 }
 
 }  // namespace
