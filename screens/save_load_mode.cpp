@@ -11,7 +11,6 @@
 #include "frame/image_list.h"
 #include "frame/main_form.h"
 #include "frame/sprite.h"
-#include "frame/sysutils.h"
 #include "frame/text.h"
 #include "platform/files.h"
 #include "screens/front_end.h"
@@ -57,19 +56,6 @@ TButtonSprite* FourCellButton(TMode& mode, const std::string& name, int x, int y
   b->HoverEffect = 1;
   if (first) *first = index;
   return b;
-}
-
-// The summary's comma-separated fields, cut byte by byte: a camp name cut inside a double-byte
-// character leaves a lone lead byte right before the comma, which must not swallow it.
-std::string SummaryField(std::string_view summary, int index) {
-  size_t start = 0;
-  for (int i = 0; i < index; ++i) {
-    const size_t comma = summary.find(',', start);
-    if (comma == std::string_view::npos) return {};
-    start = comma + 1;
-  }
-  const size_t end = summary.find(',', start);
-  return Trim(summary.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
 }
 
 }  // namespace
@@ -207,8 +193,8 @@ void TSaveLoadMode::FillSlots() {
     TABitmap thumb;
     const auto thumbPath = platform::ResolveExisting(SaveThumbnailName(entry.FileName));
     const bool haveThumb = thumbPath && thumb.LoadFromFile(thumbPath->string());
-    const std::string lines[4] = {SummaryField(entry.Summary, 0), SummaryField(entry.Summary, 1),
-                                  SummaryField(entry.Summary, 2) + "フェイズ", entry.SavedAt};
+    const std::string lines[4] = {SaveSummaryField(entry.Summary, 0), SaveSummaryField(entry.Summary, 1),
+                                  SaveSummaryField(entry.Summary, 2) + "フェイズ", entry.SavedAt};
     for (TABitmap* pic : pics) {
       if (!pic) continue;
       if (haveThumb) {

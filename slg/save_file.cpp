@@ -94,6 +94,17 @@ std::string BuildSummary(std::string_view CampName, int32_t Turn, int32_t Cue) {
   return s;
 }
 
+std::string SaveSummaryField(std::string_view Summary, int Index) {
+  size_t start = 0;
+  for (int i = 0; i < Index; ++i) {
+    const size_t comma = Summary.find(',', start);
+    if (comma == std::string_view::npos) return {};
+    start = comma + 1;
+  }
+  const size_t end = Summary.find(',', start);
+  return Trim(Summary.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+}
+
 std::string FormatSavedAt(const std::tm& Time) {
   return Format("%0.4d/%0.2d/%0.2d %0.2d:%0.2d:%0.2d",
                 {int64_t{Time.tm_year} + 1900, int64_t{Time.tm_mon} + 1, int64_t{Time.tm_mday}, int64_t{Time.tm_hour},

@@ -98,6 +98,10 @@ int FirstFreeSaveNumber();
 // The summary of the header: the camp name and "　　" cut to 10 bytes, "," the date of the turn,
 // "," the phase word of the cue ("軍備" 1, "作戦" 3, else 17 blanks), all cut to 36 bytes.
 std::string BuildSummary(std::string_view CampName, int32_t Turn, int32_t Cue);
+// Field Index (0 camp, 1 date, 2 phase word) of a summary, blanks trimmed. The commas are found
+// byte by byte: a camp name cut inside a double-byte character leaves a lone lead byte right before
+// its comma, which must not take the comma with it.
+std::string SaveSummaryField(std::string_view Summary, int Index);
 // "%0.4d/%0.2d/%0.2d %0.2d:%0.2d:%0.2d".
 std::string FormatSavedAt(const std::tm& Time);
 

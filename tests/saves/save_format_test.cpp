@@ -81,6 +81,18 @@ TEST(SaveSummary, ADamagedNegativeTurnStillNamesAHalfMonth) {
   EXPECT_NE(s.find("下旬"), std::string::npos);
 }
 
+TEST(SaveSummary, FieldsSplitAtEveryCommaByte) {
+  // A lone lead byte (81) right before a comma: a character-wise search would take "81 2C" as one
+  // character and merge the camp with the date.
+  const std::string cut = BuildSummary("Abcdefghi", 0, 1);
+  EXPECT_EQ(SaveSummaryField(cut, 0), "Abcdefghi\x81");
+  EXPECT_EQ(SaveSummaryField(cut, 1), "1939年 8月下旬　　");  // ideographic blanks are kept
+  EXPECT_EQ(SaveSummaryField(cut, 2), "軍備");
+  // Blanks trimmed: another phase shows no word; a missing field is empty.
+  EXPECT_EQ(SaveSummaryField(BuildSummary("ソ連", 1, 4), 2), "");
+  EXPECT_EQ(SaveSummaryField("abc", 1), "");
+}
+
 TEST(SaveSummary, SavingTimeIsZeroPadded) {
   std::tm t{};
   t.tm_year = 125;
