@@ -126,9 +126,10 @@ TEST_F(SaveLoadScreenTest, ListsNewestFirstWithThumbnailsAndFourLinesPerPanel) {
   EXPECT_EQ(PicturePixel(*s->Panels[5]->NormalImage, 60, 50), PicturePixel(*blank, 60, 50));
 }
 
-TEST_F(SaveLoadScreenTest, AShortFileAndAMissingThumbnailStillList) {
+TEST_F(SaveLoadScreenTest, AShortFileAMissingThumbnailAndACutNameStillList) {
   WorkFolder::Write("Save/Vortan004.sav", std::string("0123456789"));
-  MakeSave(1, 1000000, "A,B,C", true, 0);
+  // No thumbnail, and a camp cut inside a double-byte blank: a lone lead byte ends the first line.
+  MakeSave(1, 1000000, BuildSummary("Abcdefghi", 0, 1), true, 0);
   TSaveLoadMode* s = Open();
   ASSERT_EQ(s->Count(), 2);
   EXPECT_TRUE(PanelEnabled(s, 0));
