@@ -67,6 +67,19 @@ std::vector<bool> ExistingSaveNumbers() {
 
 std::string SaveFileName(int Number) { return "Save\\Vortan" + Format("%0.3d", {int64_t{Number}}) + ".sav"; }
 
+bool IsSaveFileName(std::string_view Name) {
+  if (Name.size() != 18 || (Name[4] != '\\' && Name[4] != '/')) return false;
+  std::string folded(Name);
+  for (char& c : folded) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  if (folded.compare(0, 4, "save") != 0 || folded.compare(5, 6, "vortan") != 0 || folded.compare(14, 4, ".sav") != 0) {
+    return false;
+  }
+  for (size_t i = 11; i < 14; ++i) {
+    if (folded[i] < '0' || folded[i] > '9') return false;
+  }
+  return true;
+}
+
 std::string SaveThumbnailName(std::string_view SaveName) {
   std::string name(SaveName);
   if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".sav") == 0) name.resize(name.size() - 4);
@@ -158,7 +171,7 @@ std::vector<TSaveSummary> ScanSaveFiles() {
 }
 
 bool DeleteSaveFile(const std::string& FileName) {
-  const auto path = platform::ResolveExisting(FileName);
+  const auto path = IsSaveFileName(FileName) ? platform::ResolveExisting(FileName) : std::nullopt;
   if (!path || ::unlink(path->c_str()) != 0) {
     DebugLog("Save: cannot delete " + FileName);
     return false;
@@ -225,6 +238,7 @@ void WriteSaveFile(int Number, const TSLGWorld& World, const TAdvMode* Story, co
 
 void WriteSaveFile(const std::string& FileName, const TSLGWorld& World, const TAdvMode* Story,
                    const TABitmap* Thumbnail) {
+  if (!IsSaveFileName(FileName)) throw ESaveWriteError("not a save name: " + FileName, EINVAL);
   if (!EnsureSaveFolder()) throw ESaveWriteError("cannot create the Save folder", errno);
   const auto path = platform::ResolveForWrite(FileName);
   if (!path) throw ESaveWriteError("not a save name: " + FileName, EINVAL);

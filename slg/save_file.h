@@ -90,6 +90,9 @@ extern std::string LoadFileName;
 
 // "Save\Vortan000.sav" .. "Save\Vortan999.sav".
 std::string SaveFileName(int Number);
+// True for "Save\VortanNNN.sav" (either separator, any case): the only names the writer and the
+// delete accept, so no name can reach outside the save folder.
+bool IsSaveFileName(std::string_view Name);
 // The thumbnail beside a save: ".sav" becomes ".jpg".
 std::string SaveThumbnailName(std::string_view SaveName);
 // The first number 0..999 whose save does not exist; -1 when every number is taken.

@@ -32,6 +32,11 @@ TEST(SaveNames, NumbersPadToThreeDigitsInTheSaveFolder) {
   EXPECT_EQ(SaveFileName(42), "Save\\Vortan042.sav");
   EXPECT_EQ(SaveFileName(999), "Save\\Vortan999.sav");
   EXPECT_EQ(SaveThumbnailName("Save\\Vortan042.sav"), "Save\\Vortan042.jpg");
+  for (const char* ok : {"Save\\Vortan000.sav", "save/VORTAN999.SAV"}) EXPECT_TRUE(IsSaveFileName(ok)) << ok;
+  for (const char* bad : {"Save\\Vortan00.sav", "Save\\Vortan0000.sav", "Save\\..\\x.sav", "..\\Vortan000.sav",
+                          "Save\\VortanABC.sav", "Save\\config.sav", "Save\\Vortan000.jpg", "/etc/Vortan000.sav"}) {
+    EXPECT_FALSE(IsSaveFileName(bad)) << bad;
+  }
 }
 
 struct SummaryCase {
@@ -223,6 +228,9 @@ TEST_F(SaveFolderTest, DeleteRemovesTheSaveAndItsThumbnail) {
   // No thumbnail: still deleted.
   EXPECT_TRUE(DeleteSaveFile(SaveFileName(4)));
   EXPECT_FALSE(DeleteSaveFile(SaveFileName(4))) << "already gone";
+  WorkFolder::Write("Save/config.sav", std::string("keep"));
+  EXPECT_FALSE(DeleteSaveFile("Save\\config.sav")) << "only saves are deleted";
+  EXPECT_TRUE(fs::exists("Save/config.sav"));
 }
 
 TEST(OldCampRows, EveryFieldMovesToItsNewOffset) {

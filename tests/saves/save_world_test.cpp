@@ -357,6 +357,12 @@ TEST_F(SaveFileWriteTest, WritesTheSaveAndItsThumbnailMakingTheFolder) {
   EXPECT_TRUE(r.Ok) << r.Message;
   EXPECT_EQ(w.World.AllButai.Count(), 6);
   EXPECT_FALSE(LoadSavedGame(SaveFileName(9), w.World).Ok) << "a missing file";
+  // Only save names are written.
+  WorkFolder::Write("Save/config.sav", std::string("keep"));
+  EXPECT_THROW(WriteSaveFile("Save\\config.sav", w.World, nullptr, nullptr), ESaveWriteError);
+  EXPECT_THROW(WriteSaveFile("Save\\..\\Vortan000.sav", w.World, nullptr, nullptr), ESaveWriteError);
+  EXPECT_THROW(WriteSaveFile(1000, w.World, nullptr, nullptr), ESaveWriteError);
+  EXPECT_EQ(WorkFolder::Read("Save/config.sav").size(), 4u);
 }
 
 TEST_F(SaveFileWriteTest, ASaveStoppedHalfWayKeepsTheOldOne) {
