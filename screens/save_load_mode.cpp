@@ -14,15 +14,10 @@
 #include "frame/text.h"
 #include "platform/files.h"
 #include "screens/front_end.h"
+#include "slg/slg_mode.h"
 #include "story/screenshot.h"
 #include "story/story_globals.h"
 
-// The strategy mode's load paths read saves through this module once the strategy mode is part of
-// the build.
-#if __has_include("slg/slg_mode.h")
-#include "slg/slg_mode.h"
-#define VORTAN_SAVES_WITH_SLG_MODE 1
-#endif
 
 namespace {
 
@@ -433,7 +428,7 @@ TSaveLoadMode* OpenSaveLoadScreen(TMode* owner, bool save, const TSLGWorld* worl
 
 void InstallSaveLoadScreens() {
   FrontEndScreens.CreateLoadScreen = CreateLoadScreen;
-#ifdef VORTAN_SAVES_WITH_SLG_MODE
+  // The strategy mode's load paths.
   SlgChildren.LoadSavedGame = [](TSLGMode& slg, std::string& error) {
     if (!slg.World) {
       error = "no world to load into";
@@ -443,5 +438,4 @@ void InstallSaveLoadScreens() {
     if (!r.Ok) error = r.Message;
     return r.Ok;
   };
-#endif
 }

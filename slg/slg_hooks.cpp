@@ -1,0 +1,58 @@
+// The phase steps and screen handlers whose rules come with their own files. Until then each is a
+// named hook: the driver, its posting and its story hand-overs already run whole turns through them.
+#include "frame/debug_log.h"
+#include "frame/sprite.h"
+#include "screens/front_end.h"
+#include "screens/save_load_mode.h"
+#include "slg/slg_mode.h"
+
+// The start-of-turn processing ends by opening the report box.
+void TSLGMode::InfoPhase() { ShowInfoDialog(); }
+void TSLGMode::AiProduction() {}
+void TSLGMode::AiCommand() {}
+// No battle orders: the battle queue is empty, and the Move phase follows at once.
+void TSLGMode::FactionPhase() {
+  Phase = phMove;
+  PostPhase();
+}
+void TSLGMode::ProcessBattleQueue() {}
+void TSLGMode::MovePhase() {}
+void TSLGMode::CheckGameEnd() {}
+void TSLGMode::DrawChart() {}
+void TSLGMode::CloseChart() { ChartShown = false; }
+void TSLGMode::SelectAreaInst(int, int, bool) {}
+void TSLGMode::DisplayInstDetail(int, int) {}
+void TSLGMode::DisplayButaiDetail(int) {}
+// The save/load screen over the map. Saving takes its thumbnail from the whole map picture and saves
+// the world with the story's script state; it closes with mrClosed, loading with mrGameLoaded.
+void TSLGMode::OpenSave() {
+  UiState = usChildOpen;
+  OpenSaveLoadScreen(this, true, World.get(), Story(), MapSprite ? MapSprite->Image : nullptr);
+}
+void TSLGMode::OpenLoad() {
+  UiState = usChildOpen;
+  OpenSaveLoadScreen(this, false, nullptr, nullptr, nullptr);
+}
+// The settings screen over the map; it closes with mrClosed, which restarts the map's music.
+void TSLGMode::OpenConfig() {
+  UiState = usChildOpen;
+  OpenConfigScreen(this);
+}
+void TSLGMode::MapMouseDown(TObject*, MouseButton, ShiftState, int, int) {}
+void TSLGMode::MapMouseUp(TObject*, MouseButton, ShiftState, int, int) {}
+void TSLGMode::MapClick(TModeSprite*) {}
+void TSLGMode::InstClick(TModeSprite*) {}
+void TSLGMode::ToolButtonClick(TModeSprite*) { DebugLog("ToolButtonClick"); }
+void TSLGMode::ButaiTagClick(TModeSprite*) {}
+void TSLGMode::ButaiTagRightClick(TModeSprite*) {}
+void TSLGMode::ButaiListUp(TModeSprite*) {}
+void TSLGMode::ButaiListDown(TModeSprite*) {}
+void TSLGMode::OpenArmsChart(TModeSprite*) {}
+void TSLGMode::OpenButaiChart(TModeSprite*) {}
+void TSLGMode::SortChart(TObject*, MouseButton, ShiftState, int, int) {}
+void TSLGMode::ChartRowHover(TModeSprite*) {}
+void TSLGMode::ChartRowClick(TModeSprite*) {}
+void TSLGMode::ChartScrollUp(TModeSprite*) {}
+void TSLGMode::ChartScrollDown(TModeSprite*) {}
+void TSLGMode::SliderMouseDown(TObject*, MouseButton, ShiftState, int, int) {}
+bool TSLGMode::CanMoveTo(int, int) { return false; }
