@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dialogs/dialog_protocol.h"
 #include "frame/abitmap.h"
 #include "frame/button_sprite.h"
 #include "frame/compositor.h"
@@ -40,17 +41,9 @@ TFont ScreenFont(int height, TColor colour) {
   return f;
 }
 
-// A button of four cells (normal, hover, pressed, disabled) from one sheet.
-TButtonSprite* FourCellButton(TMode& mode, const std::string& name, int x, int y, int z, int* first = nullptr) {
-  const int index = mode.AddImage(name, 4, 1);
-  auto* b = new TButtonSprite;
-  mode.AddSprite(b, index, x, y, z, 255, true, true);
-  b->HoverImage = mode.Images->GetItem(index + 1);
-  b->AltImage = mode.Images->GetItem(index + 2);
-  b->DisabledImage = mode.Images->GetItem(index + 3);
-  b->HoverEffect = 1;
-  if (first) *first = index;
-  return b;
+// A button of four cells (normal, hover, pressed, disabled) from one sheet, colour-keyed.
+TButtonSprite* FourCellButton(TMode& mode, const std::string& name, int x, int y, int z) {
+  return AddDialogButton(mode, name, x, y, z, true, 0, nullptr);
 }
 
 }  // namespace
@@ -94,7 +87,8 @@ void TSaveLoadMode::Build() {
 
   SaveButton = FourCellButton(*this, "Btn_SVSave.jpg", DialogX + ButtonX, DialogY + ButtonY, ButtonZ);
   SaveButton->OnClick = [this](TModeSprite* s) { SaveNewClick(s); };
-  OkButton = FourCellButton(*this, "Btn_SVClose.jpg", DialogX + CloseX, DialogY + ButtonY, ButtonZ, &OkImage);
+  OkButton = FourCellButton(*this, "Btn_SVClose.jpg", DialogX + CloseX, DialogY + ButtonY, ButtonZ);
+  OkImage = OkButton->ImageIndex;
   OkButton->OnClick = [this](TModeSprite* s) { OkClick(s); };
   DeleteButton = FourCellButton(*this, "Btn_SVDel.jpg", DialogX + ButtonX, DialogY + ButtonY, ButtonZ);
   DeleteButton->OnClick = [this](TModeSprite* s) { DeleteClick(s); };
