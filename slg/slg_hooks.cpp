@@ -1,7 +1,9 @@
 // The phase steps and screen handlers whose rules come with their own files. Until then each is a
 // named hook: the driver, its posting and its story hand-overs already run whole turns through them.
 #include "frame/debug_log.h"
+#include "frame/sprite.h"
 #include "screens/front_end.h"
+#include "screens/save_load_mode.h"
 #include "slg/slg_mode.h"
 
 void TSLGMode::AiProduction() {}

@@ -330,7 +330,6 @@ static void OpenSaveLoad(TSLGMode& slg, bool save) {
     DebugLog(save ? "The save screen is not available" : "The load screen is not available");
     return;
   }
-  slg.ShowOver(screen);
   slg.UiState = usChildOpen;
 }
 

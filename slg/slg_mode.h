@@ -49,8 +49,8 @@ struct TSlgChildren {
   // fields set from the mode (CurrentInst, PlayerCamp, DetailObject); unset or none: the button only
   // logs.
   std::function<TMode*(TSLGMode& slg, int32_t kind)> CreateToolDialog;
-  // The save/load screen in its save (true, SaveThumbnail filled) or load direction; unset or none:
-  // the key only logs.
+  // Opens the save/load screen over the map in its save (true, SaveThumbnail filled) or load
+  // direction and returns it; unset or none: the key only logs.
   std::function<TMode*(TSLGMode& slg, bool save)> CreateSaveLoad;
 };
 extern TSlgChildren SlgChildren;
