@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dialogs/dialog_protocol.h"
 #include "frame/debug_log.h"
 #include "frame/random.h"
 #include "story/story_globals.h"
@@ -395,10 +396,10 @@ void TBattleQueue::ProcessBattleQueue() {
     case bsAnnounce: {
       int sub = 0;
       switch (AnnounceKind) {
-        case 11: sub = 0x11, step_ = bsSelectDefenders; break;
-        case 12: sub = 0x12, step_ = bsSelectAttackers; break;
-        case 13: sub = 0x13, step_ = bsComputerCombat; break;
-        default: sub = 0x14, step_ = bsSkip; break;
+        case 11: sub = subDefendNotice, step_ = bsSelectDefenders; break;
+        case 12: sub = subAttackNotice, step_ = bsSelectAttackers; break;
+        case 13: sub = subClashNotice, step_ = bsComputerCombat; break;
+        default: sub = subCancelNotice, step_ = bsSkip; break;
       }
       host_.OpenAnnouncement(Messages, sub);
       return;

@@ -21,7 +21,8 @@ class TBattleQueueHost {
   virtual void EndFaction() = 0;
   // ScriptVars[1002] := cue and the story mode resumes over the map (the mode waits: state -1).
   virtual void ResumeStory(int cue) = 0;
-  // A message box over lines, result kind dkConfirm with this sub-code ($11..$14).
+  // A message box over lines (MessageList), result kind dkConfirm with this sub-code (subDefendNotice..
+  // subCancelNotice).
   virtual void OpenAnnouncement(const std::vector<std::string>& lines, int subCode) = 0;
   virtual void OpenUnitSelection(TCombatInfo& info) = 0;
   virtual void OpenCombat(TCombatInfo& info, bool silent) = 0;

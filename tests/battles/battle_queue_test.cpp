@@ -89,7 +89,7 @@ const TArmsSpec& kDirect() { return kDirectSpec; }
 class QueueTest : public BattleTest {
  public:
   void SetUp() override {
-    BattleTest::SetUp();
+    StartWorld();
     // The starting units of the test world stay out of the way.
     for (const int32_t id : w.World.SnapshotIds()) w.World.DeleteButai(w.World.ButaiById(id));
     host.Player = w.Camp(TMiniWorld::CampBritain);
@@ -186,7 +186,7 @@ TEST_F(QueueTest, PlayerAttackAndPlayerDefencePaths) {
   host.Place = [&](TCombatInfo& info) { info.AttackerLineup[0] = info.SankaButai[0]; };
   Start();
   EXPECT_EQ(host.Steps, (std::vector<int>{0, 4, 35, 12, 14, 22, 36, 33}));
-  EXPECT_EQ(host.Calls, (std::vector<std::string>{"story 14", "announce 18", "select", "combat shown", "story 13"}));
+  EXPECT_EQ(host.Calls, (std::vector<std::string>{"story 14", "announce 4608", "select", "combat shown", "story 13"}));
   ASSERT_EQ(host.Announcements.size(), 1u);
   EXPECT_EQ(host.Announcements[0], (std::vector<std::string>{"イギリス軍が", "陸Aに進攻します"}));
   // Attitudes: both sides lose 10 toward each other.

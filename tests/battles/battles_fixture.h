@@ -50,9 +50,10 @@ struct TArmsSpec {
   int Def = 0, Eva = 0;
 };
 
-class BattleTest : public ::testing::Test {
+// The world and battle order of a battle test (a base of the test fixtures).
+class TBattleWorld {
  public:
-  void SetUp() override {
+  void StartWorld() {
     w.Start();
     area = w.Area(TMiniWorld::LandA);
     city = w.Slot(TMiniWorld::LandA, 0);
@@ -102,6 +103,11 @@ class BattleTest : public ::testing::Test {
   TCombatInfo info;
   TScriptedRandom rnd;
   int nextRow = 10;
+};
+
+class BattleTest : public ::testing::Test, public TBattleWorld {
+ public:
+  void SetUp() override { StartWorld(); }
 };
 
 inline std::vector<TRequest> Ints(std::initializer_list<int> ns) {
