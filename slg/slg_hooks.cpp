@@ -8,12 +8,6 @@
 void TSLGMode::InfoPhase() { ShowInfoDialog(); }
 void TSLGMode::AiProduction() {}
 void TSLGMode::AiCommand() {}
-// No battle orders: the battle queue is empty, and the Move phase follows at once.
-void TSLGMode::FactionPhase() {
-  Phase = phMove;
-  PostPhase();
-}
-void TSLGMode::ProcessBattleQueue() {}
 void TSLGMode::MovePhase() {}
 void TSLGMode::CheckGameEnd() {}
 void TSLGMode::DrawChart() {}
