@@ -12,6 +12,8 @@
 #include "dialogs/dialog_protocol.h"
 #include "frame/mode.h"
 
+class TButtonSprite;
+
 class TCombatDlgMode : public TMode {
  public:
   explicit TCombatDlgMode(TMode* owner);
@@ -38,13 +40,23 @@ class TCombatDlgMode : public TMode {
   void OKClick();
   // The tag status text of a unit: a ship's damage word by its strength, else "x" + strength.
   static std::string TagStatus(const TButai& butai);
+  // Where row k's tag (0-11) or a facility marker (AnchorOwnInst, AnchorEnemyInst) stands on the
+  // screen.
+  static TPoint AnchorPoint(int anchor);
+
+  TModeSprite *Dimmer = nullptr, *Panel = nullptr, *Roll = nullptr, *AttackMarker = nullptr, *HitMarker = nullptr;
+  TButtonSprite* OKButton = nullptr;
 
  private:
   void FillRows();
+  void BuildScreen();
+  void DrawPanels();
+  void DrawRoll();
   void PlayEvent();
   void StartMarker();
   TBattleRandom processRandom_;
   std::unique_ptr<TBattleRules> rules_;
   std::vector<TCombatEvent> queued_;
   uint32_t markerStart_ = 0;
+  int tagSheet_ = -1;
 };

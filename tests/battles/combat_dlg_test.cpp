@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/combat_dlg_mode.h"
+#include "frame/random.h"
 #include "tests/battles/battles_fixture.h"
 #include "tests/dialogs/dialogs_fixture.h"
 
@@ -93,6 +94,30 @@ TEST_F(CombatDlgTest, CapsLockPlaysFastAndPressesOK) {
   }
   CapsLock(false);
   EXPECT_EQ(owner->Results, std::vector<int32_t>{dkCombat});
+}
+
+// The screen as the player sees it mid-battle: the panel with OK inside it, tags for both sides, the
+// roll filling (VORTAN_DIALOG_SHOTS=<folder> writes combat.png).
+TEST_F(CombatDlgTest, ShownBattleDrawsItsScreen) {
+  const TArmsSpec ship{1, 8, 0, {0, 0, 0, 60, 0}, 0, 10};
+  for (int s = 0; s < 3; ++s) {
+    Attacker(s, kGun, 6);
+    Defender(s, s == 1 ? ship : kGun, 6);
+  }
+  Attacker(4, kGun, 4);
+  area->Defence = 10;
+  TBattleRandom process;
+  RandSeed(99);
+  Open(false);
+  mode->Random = &process;
+  for (int i = 0; i < 40; ++i) {
+    Frame();
+    now += 600;
+  }
+  ASSERT_NE(mode->Panel, nullptr);
+  ExpectButtonInsidePanel(mode->Panel, mode->OKButton);
+  EXPECT_GT(MessageList.Count(), 5);
+  WriteShotIfAsked("combat");
 }
 
 TEST_F(CombatDlgTest, TagStatus) {
