@@ -85,11 +85,18 @@ TEST_F(CombatDlgTest, CapsLockPlaysFastAndPressesOK) {
   Attacker(0, kGun, 3);
   Defender(0, kGun, 3);
   CapsLock(true);
-  Open(false);
+  bool gone = false;
+  auto* dlg = OpenDialog<dialogs_test::WatchedBox<TCombatDlgMode>>(owner, dkCombat, 0);
+  dlg->Watch(&gone);
+  dlg->CombatInfo = &info;
+  dlg->Random = &rnd;
+  dlg->Clock = [this] { return now; };  // never advances: any marker pause would stall
   int frames = 0;
   while (owner->Results.empty() && frames < 100) {
+    if (!gone) {
+      EXPECT_NE(dlg->State, 5) << "no marker pause with Caps Lock";
+    }
     Frame();
-    EXPECT_NE(mode->State, 5) << "no marker pause with Caps Lock";
     ++frames;
   }
   CapsLock(false);
