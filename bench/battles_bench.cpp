@@ -3,8 +3,7 @@
 // with thirty move orders (the queue built, reviewed, recorded and sorted; its first step run).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
+#include "bench/demo_folder.h"
 #include "dialogs/battle_rules.h"
 #include "frame/debug_log.h"
 #include "frame/random.h"
@@ -12,36 +11,25 @@
 #include "slg/battle_queue.h"
 #include "story/story_globals.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 class DemoWorld {
  public:
   DemoWorld() {
-    old_ = fs::current_path();
-    const fs::path game = fs::read_symlink("/proc/self/exe").parent_path() / "game";
-    ok_ = fs::exists(game / "Text.nsr");
-    if (!ok_) return;
-    fs::current_path(game);
-    OpenGameArchives();
-    Start();
-  }
-  ~DemoWorld() {
-    if (ok_) CloseGameArchives();
-    fs::current_path(old_);
+    if (folder_.Ok()) Start();
   }
   void Start() {
     LoadedSaveSlot = 0;
     ScriptStateBlock.NextButaiId = 0;
     world.StartGame();
   }
-  bool Ok() const { return ok_; }
-  TSLGWorld world;
+  bool Ok() const { return folder_.Ok(); }
 
  private:
-  fs::path old_;
-  bool ok_ = false;
+  DemoFolder folder_;
+
+ public:
+  TSLGWorld world;
 };
 
 // Twelve land units of the world in a battle order over the first land area's slot-0 facility.

@@ -83,16 +83,15 @@ class TBattleWorld {
     return b;
   }
   TButai* Attacker(int slot, const TArmsSpec& spec, int strength, int camp = TMiniWorld::CampSoviet) {
-    TButai* b = Unit(spec, camp, strength);
-    info.AttackerLineup[slot] = b;
-    b->Side = 0;
-    b->LineSlot = slot;
-    return b;
+    return Place(info.AttackerLineup, 0, slot, spec, strength, camp);
   }
   TButai* Defender(int slot, const TArmsSpec& spec, int strength, int camp = TMiniWorld::CampGermany) {
+    return Place(info.DefenderLineup, 1, slot, spec, strength, camp);
+  }
+  TButai* Place(TButai** lineup, int side, int slot, const TArmsSpec& spec, int strength, int camp) {
     TButai* b = Unit(spec, camp, strength);
-    info.DefenderLineup[slot] = b;
-    b->Side = 1;
+    lineup[slot] = b;
+    b->Side = side;
     b->LineSlot = slot;
     return b;
   }

@@ -8,6 +8,7 @@
 namespace {
 
 using demo::Canvas;
+using demo::Noise;
 using demo::Rgb;
 
 constexpr Rgb Ink{226, 220, 200};
@@ -52,16 +53,6 @@ Canvas HitMarker() {
   c.Line(12, 4, 68, 48, 3, Rgb{250, 160, 30});
   c.Line(68, 4, 12, 48, 3, Rgb{250, 160, 30});
   return c;
-}
-
-constexpr int Rate = demo::SynthRate;
-
-double Noise(double t) {
-  uint32_t x = static_cast<uint32_t>(t * Rate) * 2246822519u;
-  x ^= x >> 13;
-  x *= 0x27d4eb2du;
-  x ^= x >> 16;
-  return (x & 0xFFFF) / 32767.5 - 1.0;
 }
 
 }  // namespace
