@@ -260,6 +260,59 @@ TEST_F(QueueTest, UnitDeletedMidQueueLeavesTheOrder) {
   EXPECT_TRUE(queue->Queue.empty());
 }
 
+TEST_F(QueueTest, TwoHostileOrdersOnOneFacilityFightOneBattle) {
+  TButai* german = Make(TMiniWorld::LandA, 0, TMiniWorld::ArmsTank, TMiniWorld::CampGermany);
+  TButai* soviet = Make(TMiniWorld::LandA, 0, TMiniWorld::ArmsTank, TMiniWorld::CampSoviet);
+  for (TButai* b : {german, soviet}) {
+    b->OrderMove(TMiniWorld::America, 0);
+    b->CommandFlag = 1;
+  }
+  Start();
+  EXPECT_EQ(host.Calls, (std::vector<std::string>{"story 14", "combat silent", "story 13"}));
+  EXPECT_TRUE(host.Ended);
+  EXPECT_TRUE(queue->Queue.empty());
+  EXPECT_FALSE(german->InBattle || soviet->InBattle);
+}
+
+TEST_F(QueueTest, ComputerReviewWithdrawsAHopelessLandAttackUnlessScripted) {
+  for (const int flag : {-1, 1}) {
+    SCOPED_TRACE(flag);
+    for (const int32_t id : w.World.SnapshotIds()) w.World.DeleteButai(w.World.ButaiById(id));
+    for (int i = 0; i < 4; ++i) Make(TMiniWorld::LandB, 0, TMiniWorld::ArmsTank, TMiniWorld::CampBritain);
+    TButai* inf = Make(TMiniWorld::LandA, 0, TMiniWorld::ArmsInfantry, TMiniWorld::CampGermany);
+    inf->OrderMove(TMiniWorld::LandB, 0);
+    inf->CommandFlag = flag;
+    ASSERT_LT(w.Area(TMiniWorld::LandB)->AntiLandPower(inf->Camp), 10000);
+    queue->FactionPhase();
+    if (flag == -1) {
+      EXPECT_TRUE(queue->Queue.empty());
+      EXPECT_EQ(inf->TargetArea, -1);
+    } else {
+      EXPECT_EQ(queue->Queue.size(), 1u);
+    }
+    queue->Queue.clear();
+  }
+}
+
+TEST_F(QueueTest, DefenderChoiceListsACarriedAircraftOnce) {
+  ArmInfoTable[TMiniWorld::ArmsCarrier].Attack[0] = 0;
+  ArmInfoTable[TMiniWorld::ArmsCarried].Attack[0] = 50;
+  TButai* carrier = Make(TMiniWorld::SeaB, 0, TMiniWorld::ArmsCarrier, TMiniWorld::CampBritain);
+  TButai* plane = w.World.NewChildButai(carrier, TMiniWorld::ArmsCarried);
+  ASSERT_NE(plane, nullptr);
+  ASSERT_EQ(carrier->Carried, plane);
+  TCombatInfo order;
+  order.AttackDomain = 2;
+  order.DefInst = w.Slot(TMiniWorld::SeaB, 0);
+  order.TargetArea = w.Area(TMiniWorld::SeaB);
+  queue->SelectDeffender2(order, order, w.Camp(TMiniWorld::CampBritain));
+  EXPECT_EQ(order.DefenceDomain, 2);
+  EXPECT_EQ(order.DefenderCount, 1);
+  int placed = 0;
+  for (const TButai* b : order.DefenderLineup) placed += b == plane;
+  EXPECT_EQ(placed, 1);
+}
+
 TEST_F(QueueTest, LineupPlacement) {
   TCombatInfo& o = info;
   o.AttackDomain = 0;
