@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "frame/debug_log.h"
-#include "frame/random.h"
 #include "slg/planner.h"
 #include "story/story_globals.h"
 
@@ -211,7 +210,7 @@ void TPlanner::AiChooseMoveTarget(TButai& unit) {
       if (here.IsLand()) {
         if (cc > 0) n = nb_[here.Number][cc - 1];
       } else if (const int sc = std::clamp(here.Info->SeaConnectCount, 0, MaxNeighbours); sc > 0) {
-        n = nb_[here.Number][Random(sc)];
+        n = nb_[here.Number][Draw(sc)];
       }
       if (TArea* a = world_.AreaAt(n)) goal = a;
     } else if (weakest && weakest->GarrisonPower(camp ? camp->Number : -1) == 0) {

@@ -5,7 +5,6 @@
 
 #include "frame/debug_log.h"
 #include "frame/list_random.h"
-#include "frame/random.h"
 #include "slg/planner.h"
 #include "story/story_globals.h"
 
@@ -122,7 +121,7 @@ int TPlanner::ChooseProduct(const TCamp& camp, int flags) {
       score = int64_t{a->Attack[0] / 10} + a->Attack[1] / 10 + a->Attack[3] / 10 + a->Attack[4] / 10;
     }
     for (const int type : {5, 1, 3}) {
-      if (Random(10) > 5 && a->ArmType == type) score *= 10;
+      if (Draw(10) > 5 && a->ArmType == type) score *= 10;
     }
     if (score > best) {
       best = score;
@@ -160,7 +159,7 @@ std::array<int, 13> TPlanner::ProductionWeights(const TCamp& camp, int flags) co
 
 int TPlanner::ChooseProductionArms(const TCamp& camp, int flags) {
   const std::array<int, 13> w = ProductionWeights(camp, flags);
-  TListRandom pick;
+  TListRandom pick([this](int n) { return Draw(n); });
   for (int j = 0; j < 13; ++j) pick.Add(j, w[static_cast<size_t>(j)]);
   const int type = pick.Pick();
   if (type < 0) return -1;
@@ -234,7 +233,7 @@ int TPlanner::ChooseBuildFacility(const TArea& area) {
       break;
     }
   }
-  TListRandom pick;
+  TListRandom pick([this](int n) { return Draw(n); });
   for (int k = 0; k < 5; ++k) {
     const TInst* f = area.UsedSlot(k);
     if (!f || !idle(f)) continue;
@@ -381,7 +380,7 @@ void TPlanner::MainPass(TArea& area) {
       if (!f) continue;
       for (int i = 0; i < f->Butai.Count(); ++i) {
         TButai* b = f->Butai[i];
-        if (Random(4) != 0 || !b->Arms) continue;
+        if (Draw(4) != 0 || !b->Arms) continue;
         for (int opt = 4; opt >= 0; --opt) {
           if (b->Camp != &owner || b->State != 0) break;
           const int t = ArmsIndexByName(b->Arms->ConvertTargets[opt].View());

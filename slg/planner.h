@@ -1,7 +1,7 @@
 #pragma once
 // The computer camps' planners over the world: production (phase 22) and command (phase 24), with
 // the routing they share. Headless: what the player sees while they run goes through TPlannerView,
-// the draws come from the process-wide Random, and the log lines go to DebugLog.
+// the draws come from the process-wide Random (or RandomSource), and the log lines go to DebugLog.
 //
 //   TPlanner planner(world, &view);   // view may be nullptr (nothing shown)
 //   planner.PlayerCamp = camp;        // the player's camp, planned by nobody
@@ -15,6 +15,7 @@
 // not computed yet is filled on demand, never read as "cost 0".
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "slg/world.h"
@@ -36,6 +37,9 @@ class TPlanner {
   explicit TPlanner(TSLGWorld& world, TPlannerView* view = nullptr) : world_(world), view_(view) {}
 
   TCamp* PlayerCamp = nullptr;
+  // Where every draw comes from: 0..n-1. Unset: the process-wide Random (tests record a trace).
+  std::function<int(int)> RandomSource;
+  int Draw(int n);
   // The working table of the cost fill.
   int32_t AreaCostTable[MaxAreas] = {};
   // The shuffled area order of the last pass.
@@ -85,11 +89,10 @@ class TPlanner {
   // Every route cache becomes "not computed" (a new command pass, a built or loaded world).
   void InvalidateRoutes();
   bool RouteCached(int area) const { return area >= 0 && area < MaxAreas && cacheValid_[area]; }
-  // The deepest recursion of the last ComputeCosts.
-  int LastFillDepth = 0;
 
  private:
-  void CostFloodFill(const TCamp* camp, int area, int depth);
+  // Lowers the costs of area's neighbours through it; each lowered one is queued at its cost.
+  void Relax(const TCamp* camp, int area);
   // From's cache, computed for its owner when this pass has not computed it yet.
   void EnsureCache(TArea& from);
   void StoreCache(TArea& area);
@@ -111,6 +114,7 @@ class TPlanner {
   int landNb_[MaxAreas][MaxNeighbours] = {};
   bool resolved_ = false;
   bool cacheValid_[MaxAreas] = {};
+  std::vector<int> buckets_[30];  // areas to relax, by cost
 };
 
 // A log line that is cut at fixed byte lengths as it is built.

@@ -41,10 +41,15 @@ void TPlanner::Resolve() {
   resolved_ = true;
 }
 
+int TPlanner::Draw(int n) {
+  const int r = RandomSource ? RandomSource(n) : Random(n);
+  return n <= 0 ? 0 : std::clamp(r, 0, n - 1);
+}
+
 void TPlanner::ShuffleAreas() {
   AreaOrder.resize(static_cast<size_t>(std::max(AreaCount, 0)));
   for (int k = 0; k < AreaCount; ++k) AreaOrder[static_cast<size_t>(k)] = k;
-  for (int k = 0; k < AreaCount; ++k) std::swap(AreaOrder[static_cast<size_t>(k)], AreaOrder[static_cast<size_t>(Random(AreaCount))]);
+  for (int k = 0; k < AreaCount; ++k) std::swap(AreaOrder[static_cast<size_t>(k)], AreaOrder[static_cast<size_t>(Draw(AreaCount))]);
 }
 
 void TPlanner::CountHostileNeighbours() {
@@ -129,21 +134,30 @@ void TPlanner::EnsureCache(TArea& from) {
   StoreCache(from);
 }
 
+// The capped cheapest path from From: a step into an area of a camp allied (bit 1), special or
+// owned by a camp below 3 costs 1, into a hostile area 10, into a pact-only area 109, and no path
+// reaches cost 30. Filled cost by cost (a bucket per cost below 30), which gives the same table as
+// a depth-first relaxation in a fraction of the steps.
 void TPlanner::ComputeCosts(const TCamp* camp, int from) {
   if (!resolved_) Resolve();
   std::fill(std::begin(AreaCostTable), std::end(AreaCostTable), -1);
-  LastFillDepth = 0;
   if (world_.AreaAt(from)) {
     AreaCostTable[from] = 0;
-    CostFloodFill(camp, from, 1);
+    for (std::vector<int>& b : buckets_) b.clear();
+    buckets_[0].push_back(from);
+    for (int32_t c = 0; c < 30; ++c) {
+      for (size_t i = 0; i < buckets_[c].size(); ++i) {
+        const int area = buckets_[c][i];
+        if (AreaCostTable[area] == c) Relax(camp, area);
+      }
+    }
   }
   for (int32_t& c : AreaCostTable) {
     if (c == -1) c = 9999;
   }
 }
 
-void TPlanner::CostFloodFill(const TCamp* camp, int area, int depth) {
-  LastFillDepth = std::max(LastFillDepth, depth);
+void TPlanner::Relax(const TCamp* camp, int area) {
   const int n = std::clamp(AreaInfoTable[area].ConnectCount, 0, MaxNeighbours);
   for (int k = 0; k < n; ++k) {
     const int m = nb_[area][k];
@@ -155,7 +169,7 @@ void TPlanner::CostFloodFill(const TCamp* camp, int area, int depth) {
     const int32_t c = AreaCostTable[area] + step;
     if (c < 30 && (AreaCostTable[m] == -1 || AreaCostTable[m] > c)) {
       AreaCostTable[m] = c;
-      CostFloodFill(camp, m, depth + 1);
+      buckets_[c].push_back(m);
     }
   }
 }
