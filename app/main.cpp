@@ -9,6 +9,7 @@
 #include "platform/instance_lock.h"
 #include "platform/loop.h"
 #include "screens/front_end.h"
+#include "slg/slg_mode.h"
 #include "sound/sound_hooks.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
   }
   InstallSoundHooks();
   InstallFrontEndScreens();
+  InstallStrategyMode();
   std::vector<std::string> args(argv + 1, argv + argc);
   int status = 0;
   {

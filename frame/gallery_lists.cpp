@@ -63,7 +63,13 @@ void LoadGalleryListsFromLines(const TStringList& lines) {
     CgEntry& e = GalleryCgTable[GalleryCgCount++];
     for (int c = 0; c < 10; ++c) {
       SetField(e.Cells[c], fields, c, "-1");
-      if (!(e.Cells[c] == "-1")) ++GalleryCgImageCount;
+      if (e.Cells[c] == "-1") continue;
+      ++GalleryCgImageCount;
+      // A cell is matched against background numbers when a scene shows one: said here, once.
+      int32_t n = 0;
+      if (!TryStrToInt(e.Cells[c].View(), n))
+        DebugLog("CGLIST.csv: CG row " + IntToStr(GalleryCgCount) + " cell " + IntToStr(c + 1) + " \"" + std::string(e.Cells[c].View()) +
+                 "\" is not a background number and is never marked seen");
     }
     SetField(e.Cells[10], fields, 10, "");
     return true;

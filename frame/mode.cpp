@@ -277,7 +277,8 @@ void TMode::RemoveSprite(TModeSprite* Sprite) {
 }
 
 void TMode::SortSprites() {
-  std::sort(Sprites.begin(), Sprites.end(), [](const TModeSprite* a, const TModeSprite* b) { return a->Z < b->Z; });
+  // Stable: sprites of equal Z draw in the order they were made.
+  std::stable_sort(Sprites.begin(), Sprites.end(), [](const TModeSprite* a, const TModeSprite* b) { return a->Z < b->Z; });
 }
 
 namespace {

@@ -1,7 +1,9 @@
 #pragma once
-// What the front-end screens (title, side selection) share: the screens they open that other
-// folders build, the sound calls they make, and the pointer placement of their default buttons.
+// What the front-end screens (title, side selection, game menu, settings, gallery) share: the screens
+// they open, the sound and settings calls they make, and the pointer placement of their default
+// buttons.
 #include <functional>
+#include <string>
 
 class TMode;
 
@@ -15,6 +17,9 @@ struct TFrontEndScreens {
   // The opening story scene (ScriptFileName and SerifFileName are set by the title); unset, the
   // story mode itself.
   std::function<TMode*(TMode* owner)> CreateOpening;
+  // A gallery scene's replay (ScriptFileName, SerifFileName and StartLabel are set by the gallery);
+  // unset, the story mode itself.
+  std::function<TMode*(TMode* owner)> CreateReplay;
 };
 extern TFrontEndScreens FrontEndScreens;
 
@@ -28,10 +33,29 @@ extern TScreenSoundCalls ScreenSoundCalls;
 void ScreenPlaySE(int Number);
 void ScreenPlayBGM(int Number);
 
+// The settings screen's call of the main window's ApplySettings; unset, the main window's (nothing
+// without one). Tests count the calls here.
+extern std::function<void()> ScreenApplySettingsCall;
+void ScreenApplySettings();
+
 // Moves the pointer to the screen point (window left + x, window top + y - caption height when full
 // screen), the placement the game's screens use for their default button. A warp the window system
 // refuses changes nothing.
 void WarpPointerToWindowPoint(int x, int y);
 
-// Binds the title and the side selection into the main window's root state machine.
+// The states the front-end screens share in their Update: 1 runs build and goes to 2, 99 leaves the
+// stack. True when State was one of them.
+bool ScreenBuildOrClose(TMode& mode, const std::function<void()>& build);
+
+// Pushes a story mode over owner through factory (unset: the story mode itself). One that cannot
+// start is logged as what + ": " + the reason, and false is returned (never retried every frame).
+bool StartStoryMode(const std::function<TMode*(TMode* owner)>& factory, TMode* owner, const std::string& what);
+
+// Pushes the settings screen over owner and shows it there; the owner gets mrClosed (21) when it
+// closes. The strategy map's settings key and game-menu item open it this way.
+TMode* OpenConfigScreen(TMode* owner);
+
+// Binds the title and the side selection into the main window's root state machine, the gallery and
+// the settings screen into the title, the settings screen into the story mode's settings button, and
+// the settings screen's music flag into ApplySettings.
 void InstallFrontEndScreens();

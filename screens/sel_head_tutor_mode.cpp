@@ -54,17 +54,7 @@ void TSelHeadTutorMode::Build() {
 
 void TSelHeadTutorMode::Update(TObject* Sender, int LagCount) {
   TMode::Update(Sender, LagCount);
-  switch (State) {
-    case 1:
-      Build();
-      State = 2;
-      break;
-    case 99:
-      Release();
-      break;
-    default:
-      break;
-  }
+  ScreenBuildOrClose(*this, [this] { Build(); });
 }
 
 void TSelHeadTutorMode::ButtonEnter(TModeSprite* Sender) {

@@ -1,11 +1,8 @@
 #include "screens/title_mode.h"
 
-#include <exception>
-
 #include "frame/abitmap.h"
 #include "frame/button_sprite.h"
 #include "frame/compositor.h"
-#include "frame/debug_log.h"
 #include "frame/image_list.h"
 #include "frame/main_form.h"
 #include "frame/picture_source.h"
@@ -94,15 +91,8 @@ void TTitleMode::Build() {
 void TTitleMode::StartOpening() {
   ScriptFileName = "opening.txt";
   SerifFileName = "kvbオープニング.txt";
-  try {
-    if (FrontEndScreens.CreateOpening) {
-      FrontEndScreens.CreateOpening(this);
-    } else {
-      new TAdvMode(this);
-    }
-  } catch (const std::exception& e) {
-    // An opening that cannot start counts as ended: on to the menu, never a retry every frame.
-    DebugLog(std::string("The opening cannot start: ") + e.what());
+  if (!StartStoryMode(FrontEndScreens.CreateOpening, this, "The opening cannot start")) {
+    // An opening that cannot start counts as ended: on to the menu.
     State = 4;
     return;
   }

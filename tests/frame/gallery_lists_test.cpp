@@ -120,3 +120,16 @@ TEST_F(GalleryListsTest, LoadsTheListFromTheTextFolder) {
   EXPECT_EQ(GalleryEventCount, 0);
   EXPECT_TRUE(capture.Contains("CGLIST.csv"));
 }
+
+TEST_F(GalleryListsTest, APictureCellThatIsNoBackgroundNumberIsReportedOnceAtLoading) {
+  DebugCapture log;
+  LoadGalleryListsFromLines(Lines({"#CGLIST", "00001,abc,-1,-1,-1,-1,-1,-1,-1,-1,one", "x7,-1,-1,-1,-1,-1,-1,-1,-1,-1,two", "#END"}));
+  ASSERT_EQ(GalleryCgCount, 2);
+  EXPECT_EQ(GalleryCgImageCount, 3);
+  std::vector<std::string> reports;
+  for (const std::string& l : log.Lines())
+    if (l.find("never marked seen") != std::string::npos) reports.push_back(l);
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_NE(reports[0].find("CG row 1 cell 2 \"abc\""), std::string::npos) << reports[0];
+  EXPECT_NE(reports[1].find("CG row 2 cell 1 \"x7\""), std::string::npos) << reports[1];
+}

@@ -14,10 +14,10 @@
 namespace screens_test {
 namespace {
 
-class FrontEndProgram : public ScreensTest {
+class FrontEndProgram : public ProgramTest {
  protected:
   void SetUp() override {
-    ScreensTest::SetUp();
+    ProgramTest::SetUp();
     ScreenSoundCalls = {};  // the real entry points (no device: silent)
     InstallFrontEndScreens();
     form->RootMode->State = tsBoot;
@@ -26,23 +26,7 @@ class FrontEndProgram : public ScreensTest {
     ReadSkip = SkipHeld = DebugSkipMessages = false;
     BacklogShown = MarkupFlag = false;
   }
-  // Steps frames of 16 ms until done() or the frame limit.
-  template <class Done>
-  bool RunUntil(platform::IdleLoop& loop, Done done, int limit = 2000) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
-      clock.Advance(16);
-      loop.Step();
-    }
-    return done();
-  }
   TTitleMode* Title() const { return dynamic_cast<TTitleMode*>(form->CurrentMode); }
-  // The presented frame shows the picture at (x, y).
-  void ExpectShown(const std::string& picture, int x, int y, int tolerance = 0) {
-    auto p = DemoPicture(picture);
-    ASSERT_GT(p->Width(), x) << picture;
-    EXPECT_LE(ColourDistance(backend->PixelAt(x, y), PicturePixel(*p, x, y)), tolerance) << picture << " at " << x << "," << y;
-  }
 };
 
 TEST_F(FrontEndProgram, FromTheLogosThroughTheOpeningAndTheMenuToTheSideSelectionAndBack) {

@@ -20,6 +20,7 @@
 #include "platform/clock.h"
 #include "platform/loop.h"
 #include "screens/front_end.h"
+#include "story/adv.h"
 #include "story/story_globals.h"
 #include "tests/frame/work_folder.h"
 
@@ -94,6 +95,7 @@ class ScreensTest : public ::testing::Test {
     MainFormHooks = {};
     FrontEndScreens = {};
     ScreenSoundCalls = {};
+    OpenAdvConfigScreen = nullptr;
     SkipEffects = 0;
     LoadedSaveSlot = 0;
   }
@@ -113,6 +115,29 @@ class ScreensTest : public ::testing::Test {
   platform::TestClock clock{20000};
   std::unique_ptr<TMainForm> form;
   std::vector<std::string> sounds;
+};
+
+// The whole program driven through its idle loop in frames of 16 ms, checked on presented frames.
+class ProgramTest : public ScreensTest {
+ protected:
+  // Steps frames until done() or the frame limit.
+  template <class Done>
+  bool RunUntil(platform::IdleLoop& loop, Done done, int limit = 2000) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      clock.Advance(16);
+      loop.Step();
+    }
+    return done();
+  }
+  // The presented frame at (x, y) shows the picture's pixel (px, py).
+  void ExpectShownFrom(const std::string& picture, int x, int y, int px, int py, int tolerance = 0) {
+    auto p = DemoPicture(picture);
+    ASSERT_GT(p->Width(), px) << picture;
+    EXPECT_LE(ColourDistance(backend->PixelAt(x, y), PicturePixel(*p, px, py)), tolerance) << picture << " at " << x << "," << y;
+  }
+  // The presented frame shows the full-screen picture at (x, y).
+  void ExpectShown(const std::string& picture, int x, int y, int tolerance = 0) { ExpectShownFrom(picture, x, y, x, y, tolerance); }
 };
 
 }  // namespace screens_test

@@ -4,14 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <deque>
 #include <filesystem>
-#include <map>
 #include <set>
 
 #include "frame/helpers.h"
 #include "frame/storage.h"
 #include "frame/sysutils.h"
+#include "slg/world.h"
 
 namespace fs = std::filesystem;
 
@@ -157,72 +156,6 @@ TEST_F(DemoWorldTest, TablesHaveTheShapeTheFixedNumbersExpect) {
   }
 }
 
-TEST_F(DemoWorldTest, DistancesAreHopCountsOfTheNeighbourGraph) {
-  const Rows areas = Section("AreaData.csv", "#AREAINFO", 16);
-  const Rows links = Section("AreaData.csv", "#AREACONNECT", 26);
-  const Rows dist = Section("AreaData.csv", "#AREADIST", 90);
-  const Rows land = Section("AreaData.csv", "#LANDCONNECT", 12);
-  const Rows types = Section("InstData.csv", "#INSTINFO", 17);
-  ASSERT_EQ(links.size(), 89u);
-  ASSERT_EQ(dist.size(), 89u);
-  ASSERT_EQ(land.size(), 89u);
-  std::vector<std::set<int>> edges(89);
-  std::map<int, int> lenders;  // sea zone -> lendable ports
-  for (const auto& r : links) {
-    const int a = Find(areas, r[0]);
-    ASSERT_GE(a, 0) << r[0];
-    const int n = Int(r[1]);
-    ASSERT_TRUE(n >= 0 && n <= 11 && Int(r[2]) >= 0 && Int(r[2]) <= 11 && Int(r[3]) >= 0 && Int(r[3]) <= 11) << r[0];
-    for (int k = 0; k < n; ++k) {
-      const int b = Find(areas, r[4 + 2 * k]);
-      ASSERT_GE(b, 0) << r[0] << " entry " << k;
-      // A land area's entries are its land neighbours and, last, its sea zone; a sea zone's first
-      // SeaConnectCount entries are sea zones, the rest coasts that reach the sea there.
-      if (a >= 20) {
-        EXPECT_EQ(b < 20, k == n - 1 && b < 20) << r[0];
-        edges[a].insert(b), edges[b].insert(a);
-      } else {
-        EXPECT_EQ(b < 20, k < Int(r[3])) << r[0];
-        if (b < 20) edges[a].insert(b), edges[b].insert(a);
-      }
-    }
-    for (int k = n; k < 11; ++k) { EXPECT_EQ(r[4 + 2 * k], "-1") << r[0]; }
-    if (a >= 20 && a != 88 && n > 0 && Find(areas, r[4 + 2 * (n - 1)]) < 20) {
-      for (int s = 12; s <= 15; ++s) {
-        const int type = Find(types, TypeOf(areas[a][s]));
-        if (type >= 0 && Int(types[type][7]) == 3) ++lenders[Find(areas, r[4 + 2 * (n - 1)])];
-      }
-    }
-  }
-  for (const auto& [zone, n] : lenders) { EXPECT_LE(n, 4) << areas[zone][0] << " has four slots to show lent ports in"; }
-  // Land neighbours are listed both ways.
-  for (const auto& r : land) {
-    const int a = Find(areas, r[0]);
-    for (int k = 1; k <= 11; ++k) {
-      if (r[k] == "-1") continue;
-      const int b = Find(areas, r[k]);
-      ASSERT_GE(b, 20) << r[0];
-      EXPECT_NE(std::find(land[b].begin() + 1, land[b].end(), r[0]), land[b].end()) << r[k] << " does not list " << r[0];
-    }
-    if (a < 20) { EXPECT_EQ(r[1], "-1"); }
-  }
-  for (int from = 0; from < 89; ++from) {
-    std::vector<int> hops(89, 9999);
-    hops[from] = 0;
-    std::deque<int> queue{from};
-    while (!queue.empty()) {
-      const int a = queue.front();
-      queue.pop_front();
-      for (int b : edges[a])
-        if (hops[b] == 9999) hops[b] = hops[a] + 1, queue.push_back(b);
-    }
-    const int row = Find(dist, areas[from][0]);
-    ASSERT_GE(row, 0);
-    for (int to = 0; to < 89; ++to) { EXPECT_EQ(Int(dist[row][to + 1]), hops[to]) << areas[from][0] << " to " << areas[to][0]; }
-    if (from < 88) { EXPECT_LT(hops[25], 9999) << areas[from][0] << " is cut off"; }
-  }
-}
-
 TEST_F(DemoWorldTest, CampsProduceWhatTheyMayAndUnitsStandOnLand) {
   const Rows areas = Section("AreaData.csv", "#AREAINFO", 16);
   const Rows camps = Section("CampData.csv", "#CAMPINFO", 11);
@@ -268,6 +201,26 @@ TEST_F(DemoWorldTest, CampsProduceWhatTheyMayAndUnitsStandOnLand) {
   }
   for (int c : {3, 4, 5}) { EXPECT_TRUE(campsWithUnits.count(c)) << c; }
   EXPECT_FALSE(campsWithUnits.count(0));
+}
+
+// The game's own start: the loader finds the five files in Text.nsr and the world builds.
+TEST_F(DemoWorldTest, TheGameStartsOnTheDemoWorld) {
+  TSLGWorld world;
+  ASSERT_NO_THROW(world.StartGame());
+  EXPECT_EQ(AreaCount, 89);
+  EXPECT_EQ(CampCount, 31);
+  EXPECT_EQ(ArmsCount, 232);
+  ASSERT_GT(world.AllButai.Count(), 0);
+  for (const TButai* b : world.AllButai) {
+    ASSERT_TRUE(b->Area && b->Inst && b->Camp) << b->Name.Str();
+    EXPECT_TRUE(b->Area->IsLand()) << b->Name.Str();
+  }
+  for (int c : {3, 4, 5}) {
+    const TArea* capital = world.AreaAt(AreaIndexByName(world.CampAt(c)->Info->CapitalName.View()));
+    ASSERT_NE(capital, nullptr);
+    EXPECT_GT(capital->Slots[0]->Butai.Count(), 0) << "a garrison in the capital of camp " << c;
+  }
+  world.FreeWorld();
 }
 
 }  // namespace

@@ -224,6 +224,22 @@ void Canvas::Label(int x, int y, const std::string& text, int size, Rgb c, Align
     }
 }
 
+Canvas Thumbnail(const Canvas& src) {
+  Canvas out(src.Width() / 4, src.Height() / 4);
+  for (int y = 0; y < out.Height(); ++y)
+    for (int x = 0; x < out.Width(); ++x) {
+      int sum[3] = {0, 0, 0};
+      for (int dy = 0; dy < 4; ++dy)
+        for (int dx = 0; dx < 4; ++dx) {
+          const uint8_t* p = src.Pixel(x * 4 + dx, y * 4 + dy);
+          for (int c = 0; c < 3; ++c) sum[c] += p[c];
+        }
+      // Pixels are B, G, R, A.
+      out.Plot(x, y, Rgb{static_cast<uint8_t>(sum[2] / 16), static_cast<uint8_t>(sum[1] / 16), static_cast<uint8_t>(sum[0] / 16)});
+    }
+  return out;
+}
+
 Canvas ButtonStrip(int cw, int ch, Rgb base, const std::string& label) {
   Canvas strip(cw * 4, ch);
   const Rgb grey = Mix(Rgb{128, 128, 128}, base, 0.2);

@@ -102,6 +102,10 @@ class Canvas {
   std::vector<uint8_t> px_;
 };
 
+// A quarter-size copy (an 800x600 scene gives the gallery's 200x150 thumbnail): every 4x4 block
+// averaged.
+Canvas Thumbnail(const Canvas& src);
+
 // A button sheet of four cells side by side: normal, hover (lighter), pressed (darker, sunken),
 // disabled (greyed).
 Canvas ButtonStrip(int cellWidth, int cellHeight, Rgb base, const std::string& cp932Label = "");

@@ -125,22 +125,6 @@ Canvas OldPhotograph() {
   return c;
 }
 
-// A 200x150 thumbnail of an 800x600 scene: every 4x4 block averaged (pixels are B, G, R, A).
-Canvas Thumbnail(const Canvas& src) {
-  Canvas out(src.Width() / 4, src.Height() / 4);
-  for (int y = 0; y < out.Height(); ++y)
-    for (int x = 0; x < out.Width(); ++x) {
-      int sum[3] = {0, 0, 0};
-      for (int dy = 0; dy < 4; ++dy)
-        for (int dx = 0; dx < 4; ++dx) {
-          const uint8_t* p = src.Pixel(x * 4 + dx, y * 4 + dy);
-          for (int c = 0; c < 3; ++c) sum[c] += p[c];
-        }
-      out.Plot(x, y, Rgb{static_cast<uint8_t>(sum[2] / 16), static_cast<uint8_t>(sum[1] / 16), static_cast<uint8_t>(sum[0] / 16)});
-    }
-  return out;
-}
-
 }  // namespace
 
 DEMO_ASSET(story_scenes) {
@@ -148,8 +132,8 @@ DEMO_ASSET(story_scenes) {
   out.Picture(demo::Graph2, "pic00003.jpg", mapRoom);
   out.Picture(demo::Graph2, "pic00004.jpg", harbour);
   // The gallery's thumbnails of the second picture row and of the replayable scene "demo01".
-  out.Picture(demo::Graph, "Thm00003.jpg", Thumbnail(mapRoom));
-  out.Picture(demo::Graph, "Thmdemo01.jpg", Thumbnail(harbour));
+  out.Picture(demo::Graph, "Thm00003.jpg", demo::Thumbnail(mapRoom));
+  out.Picture(demo::Graph, "Thmdemo01.jpg", demo::Thumbnail(harbour));
   out.Picture(demo::Graph, "std02001.jpg", Diplomat(), demo::WithMask);
   out.Picture(demo::Graph, "rule01.bmp", RuleGradient());
   out.Picture(demo::Graph, "rule001.jpg", OldPhotograph());

@@ -245,6 +245,8 @@ DEMO_ASSET(side_selection) {
 }
 
 DEMO_ASSET(opening) {
-  out.Picture(demo::Graph2, "pic00030.jpg", HarbourAtNight());
+  const Canvas harbour = HarbourAtNight();
+  out.Picture(demo::Graph2, "pic00030.jpg", harbour);
+  out.Picture(demo::Graph, "Thm00030.jpg", demo::Thumbnail(harbour));  // its gallery thumbnail
   out.Picture(demo::Graph, "std07001.jpg", Admiral(), demo::WithMask);
 }

@@ -10,11 +10,6 @@ namespace demo::world {
 
 namespace {
 
-// Camp numbers used below (the camp table is in world_map.cpp).
-enum : int {
-  Watch = 0, Neutral = 1, HighSeas = 2, Germany = 3, Britain = 4, Soviet = 5, France = 6, Italy = 7, America = 8,
-  Poland = 9, Switzerland = 18, Sweden = 14, Slovakia = 29
-};
 
 const char* const NoType = "なし";  // BuiltFrom of a type that is upgraded from nothing
 
@@ -107,7 +102,7 @@ std::vector<ArmRow> NationArms() {
       Arm(uk, "海", "母", "イラストリアス級", "ｲﾗｽﾄﾘｱｽ級", "carrier", 0, 1000, 800, 3, 30, 10, {12, 0, 0, 10, 0}, 6, 3, 0, "-1", {}, 0, "ソードフィッシュ"),
       Arm(uk, "海", "潜", "U級潜水艦", "U級潜水艦", "submarine", 0, 250, 200, 3, 5, 60, {0, 0, 0, 45, 10}, 4, 2, 0),
       Arm(uk, "空", "載", "ソードフィッシュ", "ｿｰﾄﾞﾌｨｯｼｭ", "attacker", 0, 0, 0, 2, 2, 20, {10, 20, 20, 50, 15}, 6, 1, 0),
-      // Soviet Union.
+      // The Soviet Union.
       Arm(su, "陸", "兵", "狙撃兵師団", "狙撃兵師団", "inf", 0, 90, 50, 1, 3, 0, {2, 20, 10, 0, 0}, 12, 1, 0, "-1", {"親衛狙撃兵師団"}),
       Arm(su, "陸", "兵", "親衛狙撃兵師団", "親衛狙撃兵", "inf", 250, 160, 100, 1, 5, 0, {3, 30, 15, 0, 0}, 12, 2, 3, "狙撃兵師団", {}, 1),
       Arm(su, "陸", "装", "T-26", "T-26", "tank", 0, 250, 180, 1, 5, 0, {2, 40, 15, 5, 0}, 10, 2, 0, "-1", {"T-34"}),
@@ -182,28 +177,28 @@ std::array<CampEconomy, CampTotal> Economies(const std::vector<ArmRow>& arms, co
     e[c].money = r.money, e[c].industry = r.industry, e[c].development = r.development;
     e[c].allianceMask = r.alliance, e[c].treatyMask = r.treaty;
   }
-  e[Slovakia].allianceMask = 1;
-  e[Switzerland].treatyMask = 8;
-  e[Sweden].treatyMask = 8;
+  e[CampSlovakia].allianceMask = 1;
+  e[CampSwitzerland].treatyMask = 8;
+  e[CampSweden].treatyMask = 8;
   // A nation produces its own types (never a carried aircraft: it comes with its carrier); the small
   // nations their own infantry and the shared types; Britain also the American tank it may be given.
-  for (int c = Germany; c < CampTotal; ++c) {
+  for (int c = CampGermany; c < CampTotal; ++c) {
     for (const ArmRow& a : arms)
       if (a.nation == map.camps[c].name && a.type != "載" && a.type != "輸") e[c].products.push_back(a.name);
-    if (c > America) {
+    if (c > CampAmerica) {
       for (const ArmRow& a : arms)
         if (a.nation == "各国") e[c].products.push_back(a.name);
     }
   }
-  e[Britain].products.push_back("M4A1_ｼｬｰﾏﾝ中戦車");
-  e[Neutral].products = {"民兵師団"};
+  e[CampBritain].products.push_back("M4A1_ｼｬｰﾏﾝ中戦車");
+  e[CampNeutral].products = {"民兵師団"};
   return e;
 }
 
 std::vector<ArmRow> AllArms(const WorldMap& map) {
   std::vector<ArmRow> arms = NationArms();
   // The small nations' own infantry.
-  for (int c = America + 1; c < CampTotal; ++c) {
+  for (int c = CampAmerica + 1; c < CampTotal; ++c) {
     const std::string& n = map.camps[c].name;
     arms.push_back(Arm(n.c_str(), "陸", "兵", (n + "歩兵").c_str(), "歩兵師団", "inf", 0, 80, 40, 1, 3, 0, {1, 18, 8, 0, 0}, 10, 1, 0));
   }
@@ -222,7 +217,7 @@ std::vector<ArmRow> AllArms(const WorldMap& map) {
 std::array<std::array<std::string, 5>, AreaTotal> Slots(const WorldMap& map) {
   std::array<std::array<std::string, 5>, AreaTotal> slots;
   std::array<bool, AreaTotal> capital{};
-  for (int c = Germany; c < CampTotal; ++c)
+  for (int c = CampGermany; c < CampTotal; ++c)
     if (map.camps[c].capital >= 0) capital[map.camps[c].capital] = true;
   for (int a = 0; a < AreaTotal; ++a) {
     const AreaGeometry& g = map.areas[a];
@@ -231,7 +226,7 @@ std::array<std::array<std::string, 5>, AreaTotal> Slots(const WorldMap& map) {
       s = {"海", "-1", "-1", "-1", "-1"};
       continue;
     }
-    const bool major = g.owner >= Germany && g.owner <= America;
+    const bool major = g.owner >= CampGermany && g.owner <= CampAmerica;
     s[0] = "都市:" + g.name;
     s[1] = g.hasPort ? "港" : "空き地";
     if (capital[a]) {
@@ -261,75 +256,75 @@ std::vector<StartUnit> Units(const WorldMap& map) {
   std::vector<StartUnit> u;
   auto add = [&](int camp, const char* area, const char* arms, const char* name) { u.push_back({arms, name, camp, AreaNo(map, area)}); };
   // Germany.
-  add(Germany, "ベルリン", "歩兵師団", "第1歩兵師団");
-  add(Germany, "ベルリン", "歩兵師団", "第2歩兵師団");
-  add(Germany, "ベルリン", "Ⅲ号戦車", "第1装甲師団");
-  add(Germany, "ベルリン", "Bf109", "第2戦闘航空団");
-  add(Germany, "ベルリン", "He111", "第1爆撃航空団");
-  add(Germany, "ベルリン", "Ju87", "第1急降下爆撃航空団");
-  add(Germany, "ポンメルン", "歩兵師団", "第3歩兵師団");
-  add(Germany, "ポンメルン", "Ⅲ号戦車", "第2装甲師団");
-  add(Germany, "ポンメルン", "Bf109", "第3戦闘航空団");
-  add(Germany, "東プロイセン", "歩兵師団", "第4歩兵師団");
-  add(Germany, "ラインラント", "歩兵師団", "第5歩兵師団");
-  add(Germany, "ラインラント", "Ⅲ号突撃砲", "第1突撃砲大隊");
-  add(Germany, "バイエルン", "歩兵師団", "第6歩兵師団");
-  add(Germany, "ウィーン", "歩兵師団", "第7歩兵師団");
-  add(Germany, "プラハ", "105mm榴弾砲", "第1砲兵連隊");
-  add(Germany, "ハンブルク", "歩兵師団", "第8歩兵師団");
-  add(Germany, "ハンブルク", "Z級駆逐艦", "第1駆逐隊");
-  add(Germany, "ハンブルク", "UボートVII型", "第1潜水隊");
-  add(Germany, "ハンブルク", "シャルンホルスト級", "シャルンホルスト");
+  add(CampGermany, "ベルリン", "歩兵師団", "第1歩兵師団");
+  add(CampGermany, "ベルリン", "歩兵師団", "第2歩兵師団");
+  add(CampGermany, "ベルリン", "Ⅲ号戦車", "第1装甲師団");
+  add(CampGermany, "ベルリン", "Bf109", "第2戦闘航空団");
+  add(CampGermany, "ベルリン", "He111", "第1爆撃航空団");
+  add(CampGermany, "ベルリン", "Ju87", "第1急降下爆撃航空団");
+  add(CampGermany, "ポンメルン", "歩兵師団", "第3歩兵師団");
+  add(CampGermany, "ポンメルン", "Ⅲ号戦車", "第2装甲師団");
+  add(CampGermany, "ポンメルン", "Bf109", "第3戦闘航空団");
+  add(CampGermany, "東プロイセン", "歩兵師団", "第4歩兵師団");
+  add(CampGermany, "ラインラント", "歩兵師団", "第5歩兵師団");
+  add(CampGermany, "ラインラント", "Ⅲ号突撃砲", "第1突撃砲大隊");
+  add(CampGermany, "バイエルン", "歩兵師団", "第6歩兵師団");
+  add(CampGermany, "ウィーン", "歩兵師団", "第7歩兵師団");
+  add(CampGermany, "プラハ", "105mm榴弾砲", "第1砲兵連隊");
+  add(CampGermany, "ハンブルク", "歩兵師団", "第8歩兵師団");
+  add(CampGermany, "ハンブルク", "Z級駆逐艦", "第1駆逐隊");
+  add(CampGermany, "ハンブルク", "UボートVII型", "第1潜水隊");
+  add(CampGermany, "ハンブルク", "シャルンホルスト級", "シャルンホルスト");
   // Britain.
-  add(Britain, "ロンドン", "英国歩兵師団", "近衛歩兵師団");
-  add(Britain, "ロンドン", "英国歩兵師団", "第1歩兵師団");
-  add(Britain, "ロンドン", "スピットファイア", "第11戦闘機群");
-  add(Britain, "ロンドン", "ハリケーン", "第12戦闘機群");
-  add(Britain, "ロンドン", "ウェリントン", "第3爆撃機群");
-  add(Britain, "イングランド北部", "英国歩兵師団", "第2歩兵師団");
-  add(Britain, "イングランド北部", "マチルダⅡ", "第1戦車旅団");
-  add(Britain, "北アイルランド", "英国歩兵師団", "第3歩兵師団");
-  add(Britain, "スコットランド", "英国歩兵師団", "第51歩兵師団");
-  add(Britain, "スコットランド", "ネルソン級", "ロドネー");
-  add(Britain, "スコットランド", "トライバル級駆逐艦", "第4駆逐艦隊");
-  add(Britain, "スコットランド", "イラストリアス級", "イラストリアス");
-  add(Britain, "スコットランド", "U級潜水艦", "第3潜水艦隊");
+  add(CampBritain, "ロンドン", "英国歩兵師団", "近衛歩兵師団");
+  add(CampBritain, "ロンドン", "英国歩兵師団", "第1歩兵師団");
+  add(CampBritain, "ロンドン", "スピットファイア", "第11戦闘機群");
+  add(CampBritain, "ロンドン", "ハリケーン", "第12戦闘機群");
+  add(CampBritain, "ロンドン", "ウェリントン", "第3爆撃機群");
+  add(CampBritain, "イングランド北部", "英国歩兵師団", "第2歩兵師団");
+  add(CampBritain, "イングランド北部", "マチルダⅡ", "第1戦車旅団");
+  add(CampBritain, "北アイルランド", "英国歩兵師団", "第3歩兵師団");
+  add(CampBritain, "スコットランド", "英国歩兵師団", "第51歩兵師団");
+  add(CampBritain, "スコットランド", "ネルソン級", "ロドネー");
+  add(CampBritain, "スコットランド", "トライバル級駆逐艦", "第4駆逐艦隊");
+  add(CampBritain, "スコットランド", "イラストリアス級", "イラストリアス");
+  add(CampBritain, "スコットランド", "U級潜水艦", "第3潜水艦隊");
   // The Soviet Union.
-  add(Soviet, "モスクワ", "狙撃兵師団", "第1狙撃兵師団");
-  add(Soviet, "モスクワ", "狙撃兵師団", "第2狙撃兵師団");
-  add(Soviet, "モスクワ", "T-26", "第1戦車旅団");
-  add(Soviet, "モスクワ", "I-16", "第1戦闘機連隊");
-  add(Soviet, "モスクワ", "SB-2", "第1爆撃機連隊");
-  add(Soviet, "ミンスク", "狙撃兵師団", "第3狙撃兵師団");
-  add(Soviet, "ミンスク", "T-26", "第2戦車旅団");
-  add(Soviet, "キエフ", "狙撃兵師団", "第4狙撃兵師団");
-  add(Soviet, "キエフ", "カチューシャ", "第1ロケット砲連隊");
-  add(Soviet, "レニングラード", "狙撃兵師団", "第5狙撃兵師団");
-  add(Soviet, "ノヴゴロド", "狙撃兵師団", "第6狙撃兵師団");
-  add(Soviet, "ハリコフ", "狙撃兵師団", "第7狙撃兵師団");
-  add(Soviet, "クリミア", "狙撃兵師団", "第8狙撃兵師団");
-  add(Soviet, "クリミア", "ガングート級", "セヴァストーポリ");
-  add(Soviet, "クリミア", "7型駆逐艦", "第1駆逐艦隊");
-  add(Soviet, "クリミア", "Shch級潜水艦", "第1潜水艦隊");
+  add(CampSoviet, "モスクワ", "狙撃兵師団", "第1狙撃兵師団");
+  add(CampSoviet, "モスクワ", "狙撃兵師団", "第2狙撃兵師団");
+  add(CampSoviet, "モスクワ", "T-26", "第1戦車旅団");
+  add(CampSoviet, "モスクワ", "I-16", "第1戦闘機連隊");
+  add(CampSoviet, "モスクワ", "SB-2", "第1爆撃機連隊");
+  add(CampSoviet, "ミンスク", "狙撃兵師団", "第3狙撃兵師団");
+  add(CampSoviet, "ミンスク", "T-26", "第2戦車旅団");
+  add(CampSoviet, "キエフ", "狙撃兵師団", "第4狙撃兵師団");
+  add(CampSoviet, "キエフ", "カチューシャ", "第1ロケット砲連隊");
+  add(CampSoviet, "レニングラード", "狙撃兵師団", "第5狙撃兵師団");
+  add(CampSoviet, "ノヴゴロド", "狙撃兵師団", "第6狙撃兵師団");
+  add(CampSoviet, "ハリコフ", "狙撃兵師団", "第7狙撃兵師団");
+  add(CampSoviet, "クリミア", "狙撃兵師団", "第8狙撃兵師団");
+  add(CampSoviet, "クリミア", "ガングート級", "セヴァストーポリ");
+  add(CampSoviet, "クリミア", "7型駆逐艦", "第1駆逐艦隊");
+  add(CampSoviet, "クリミア", "Shch級潜水艦", "第1潜水艦隊");
   // France and Italy.
-  add(France, "パリ", "仏歩兵師団", "第1歩兵師団");
-  add(France, "パリ", "ソミュアS35", "第1軽機械化師団");
-  add(France, "パリ", "MS406", "第1戦闘機群");
-  add(France, "アルザス", "仏歩兵師団", "第2歩兵師団");
-  add(France, "アルザス", "75mm野砲", "第1砲兵連隊");
-  add(France, "マルセイユ", "ル・ファンタスク級", "第1駆逐隊");
-  add(France, "マルセイユ", "ダンケルク級", "ダンケルク");
-  add(Italy, "ローマ", "伊歩兵師団", "第1歩兵師団");
-  add(Italy, "ローマ", "M13%40", "アリエテ師団");
-  add(Italy, "ローマ", "MC.200", "第1戦闘航空団");
-  add(Italy, "ミラノ", "伊歩兵師団", "第2歩兵師団");
-  add(Italy, "ナポリ", "リットリオ級", "リットリオ");
-  add(Italy, "ナポリ", "ソルダティ級", "第1駆逐隊");
-  add(America, "アメリカ", "米歩兵師団", "第1歩兵師団");
+  add(CampFrance, "パリ", "仏歩兵師団", "第1歩兵師団");
+  add(CampFrance, "パリ", "ソミュアS35", "第1軽機械化師団");
+  add(CampFrance, "パリ", "MS406", "第1戦闘機群");
+  add(CampFrance, "アルザス", "仏歩兵師団", "第2歩兵師団");
+  add(CampFrance, "アルザス", "75mm野砲", "第1砲兵連隊");
+  add(CampFrance, "マルセイユ", "ル・ファンタスク級", "第1駆逐隊");
+  add(CampFrance, "マルセイユ", "ダンケルク級", "ダンケルク");
+  add(CampItaly, "ローマ", "伊歩兵師団", "第1歩兵師団");
+  add(CampItaly, "ローマ", "M13%40", "アリエテ師団");
+  add(CampItaly, "ローマ", "MC.200", "第1戦闘航空団");
+  add(CampItaly, "ミラノ", "伊歩兵師団", "第2歩兵師団");
+  add(CampItaly, "ナポリ", "リットリオ級", "リットリオ");
+  add(CampItaly, "ナポリ", "ソルダティ級", "第1駆逐隊");
+  add(CampAmerica, "アメリカ", "米歩兵師団", "第1歩兵師団");
   // Poland, then one infantry division in every small nation's capital.
-  add(Poland, "ワルシャワ", "軽戦車", "第1機甲旅団");
-  add(Poland, "ポズナニ", "ポーランド歩兵", "第2歩兵師団");
-  for (int c = Poland; c < CampTotal; ++c) {
+  add(CampPoland, "ワルシャワ", "軽戦車", "第1機甲旅団");
+  add(CampPoland, "ポズナニ", "ポーランド歩兵", "第2歩兵師団");
+  for (int c = CampPoland; c < CampTotal; ++c) {
     const int cap = map.camps[c].capital;
     u.push_back({map.camps[c].name + "歩兵", "第1歩兵師団", c, cap});
   }
@@ -344,14 +339,14 @@ std::array<std::array<int, CampTotal>, CampTotal> Attitudes(const std::array<Cam
       if (a == b) v = 100;
       else if (e[a].allianceMask & e[b].allianceMask) v = 90;
       else if ((e[a].treatyMask & e[b].treatyMask) || e[a].treatyMask == 8 || e[b].treatyMask == 8) v = 70;
-      else if (a >= Germany && a <= Soviet && b >= Germany && b <= Italy) v = 30;
+      else if (a >= CampGermany && a <= CampSoviet && b >= CampGermany && b <= CampItaly) v = 30;
       t[a][b] = v;
     }
   }
   return t;
 }
 
-WorldData Build() {
+WorldData BuildData() {
   const WorldMap& map = DemoWorldMap();
   WorldData d;
   d.instTypes = InstTypes();
@@ -534,7 +529,7 @@ std::string ButaiData(const WorldMap& map, const WorldData& data) {
 }  // namespace
 
 const WorldData& DemoWorldData() {
-  static const WorldData d = Build();
+  static const WorldData d = BuildData();
   return d;
 }
 
@@ -585,7 +580,11 @@ std::vector<std::string> CheckWorldData(const WorldMap& map, const WorldData& da
   unique("facility types", typeNames);
   unique("arms", armNames);
   auto has = [](const std::vector<std::string>& names, const std::string& n) { return std::find(names.begin(), names.end(), n) != names.end(); };
-  auto armRow = [&](const std::string& n) { return static_cast<int>(std::find(armNames.begin(), armNames.end(), n) - armNames.begin()); };
+  // The row of an arms name, nullptr when none has it.
+  auto row = [&](const std::string& n) -> const ArmRow* {
+    const auto it = std::find(armNames.begin(), armNames.end(), n);
+    return it == armNames.end() ? nullptr : &data.arms[static_cast<size_t>(it - armNames.begin())];
+  };
 
   // Facility types.
   if (data.instTypes.size() > 30 || data.instTypes.size() < 3 || typeNames[0] != "空き地" || typeNames[1] != "-1")
@@ -630,14 +629,14 @@ std::vector<std::string> CheckWorldData(const WorldMap& map, const WorldData& da
     for (const std::string& t : a.convert)
       if (t != "-1" && !has(armNames, t)) fault("arms: " + a.name + " converts to no arms type");
     const bool ofCamp = has(campNames, a.nation);
-    if (a.type == "母" && (a.carried == "-1" || data.arms[armRow(a.carried)].type != "載")) fault("arms: carrier " + a.name + " carries no 載 type");
+    if (a.type == "母" && (!row(a.carried) || row(a.carried)->type != "載")) fault("arms: carrier " + a.name + " carries no 載 type");
     if (a.type == "輸" && i != static_cast<size_t>(TransportRow)) fault("arms: a transport other than row 231");
     if (!ofCamp && a.devCost == 0 && a.nation == "予備") fault("arms: the reserve row " + a.name + " is developed");
     // The development chain must end within the eleven summing passes.
     int links = 0;
-    for (std::string p = a.prerequisite; p != "-1" && links <= 11 && has(armNames, p); p = data.arms[armRow(p)].prerequisite) ++links;
+    for (const ArmRow* p = row(a.prerequisite); p && links <= 11; p = row(p->prerequisite)) ++links;
     if (links > 10) fault("arms: " + a.name + "'s development chain is too long or a cycle");
-    if (a.devCost > 0 && ofCamp && a.prerequisite != "-1" && a.tier <= data.arms[armRow(a.prerequisite)].tier) fault("arms: " + a.name + "'s tier is not above its prerequisite's");
+    if (a.devCost > 0 && ofCamp && row(a.prerequisite) && a.tier <= row(a.prerequisite)->tier) fault("arms: " + a.name + "'s tier is not above its prerequisite's");
   }
   if (data.arms.size() > static_cast<size_t>(TransportRow)) {
     const ArmRow& t = data.arms[TransportRow];
@@ -649,9 +648,9 @@ std::vector<std::string> CheckWorldData(const WorldMap& map, const WorldData& da
     const CampEconomy& e = data.economies[c];
     if (e.products.size() > 100) fault("camps: " + map.camps[c].name + " offers more than 100 types");
     for (const std::string& p : e.products) {
-      if (!has(armNames, p)) { fault("camps: " + map.camps[c].name + " offers an unknown type " + p); continue; }
-      const ArmRow& a = data.arms[armRow(p)];
-      if (a.type == "輸" || a.type == "載") fault("camps: " + map.camps[c].name + " offers a transport or carried aircraft");
+      const ArmRow* a = row(p);
+      if (!a) { fault("camps: " + map.camps[c].name + " offers an unknown type " + p); continue; }
+      if (a->type == "輸" || a->type == "載") fault("camps: " + map.camps[c].name + " offers a transport or carried aircraft");
     }
     if (c >= 3 && map.camps[c].capital < 0) fault("camps: " + map.camps[c].name + " has no capital");
     if (c >= 3 && map.camps[c].capital >= 0 && map.areas[map.camps[c].capital].owner != c) fault("camps: " + map.camps[c].name + "'s capital is not its own");
@@ -661,14 +660,13 @@ std::vector<std::string> CheckWorldData(const WorldMap& map, const WorldData& da
     int kinds = 0;
     for (const char* type : {"兵", "装", "戦", "駆"}) {
       for (const std::string& p : data.economies[c].products) {
-        const ArmRow& a = data.arms[armRow(p)];
-        if (a.type == type && a.devCost == 0) { ++kinds; break; }
+        if (row(p) && row(p)->type == type && row(p)->devCost == 0) { ++kinds; break; }
       }
     }
     bool develops = false;
     for (const std::string& p : data.economies[c].products) {
-      const ArmRow& a = data.arms[armRow(p)];
-      develops = develops || (a.devCost > 0 && a.nation == map.camps[c].name && a.prerequisite != "-1");
+      const ArmRow* a = row(p);
+      develops = develops || (a && a->devCost > 0 && a->nation == map.camps[c].name && a->prerequisite != "-1");
     }
     if (kinds != 4 || !develops) fault("camps: " + map.camps[c].name + " lacks infantry, tanks, fighters, destroyers or a development");
   }
@@ -683,8 +681,8 @@ std::vector<std::string> CheckWorldData(const WorldMap& map, const WorldData& da
     const std::string where = "units: " + u.name + " (" + map.camps[u.camp].name + ")";
     if (!unitNames.insert({u.camp, u.name}).second) fault(where + " twice in its camp");
     field("units", u.name, 32);
-    if (!has(armNames, u.arms)) { fault(where + ": no arms type " + u.arms); continue; }
-    const ArmRow& a = data.arms[armRow(u.arms)];
+    if (!row(u.arms)) { fault(where + ": no arms type " + u.arms); continue; }
+    const ArmRow& a = *row(u.arms);
     if (a.type == "輸" || a.type == "載") fault(where + ": a transport or a carried aircraft");
     if (map.areas[u.area].sea) fault(where + ": at sea");
     if (map.areas[u.area].owner != u.camp) fault(where + ": in a foreign area");

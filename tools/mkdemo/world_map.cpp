@@ -12,13 +12,6 @@ namespace demo::world {
 
 namespace {
 
-// Camp numbers.
-enum : int {
-  Watch = 0, Neutral = 1, HighSeas = 2, Germany = 3, Britain = 4, Soviet = 5, France = 6, Italy = 7, America = 8,
-  Poland = 9, Netherlands, Belgium, Denmark, Norway, Sweden, Finland, Spain, Portugal, Switzerland, Hungary,
-  Romania, Yugoslavia, Bulgaria, Greece, Turkey, Ireland, Estonia, Latvia, Lithuania, Slovakia, Egypt
-};
-static_assert(Egypt == CampTotal - 1);
 static_assert(AreaMarkCount == AreaTotal, "one highlight corner per area");
 
 struct CampSource {
@@ -49,96 +42,96 @@ struct AreaSource {
 
 // Rows 0-19 are the sea zones, 20-87 the land, 88 off the map.
 const AreaSource Sources[AreaTotal] = {
-    {"北大西洋", HighSeas, false, {{160, 70}, {420, 25}, {60, 200}}},
-    {"大西洋", HighSeas, false, {{110, 340}, {230, 525}, {50, 620}, {60, 780}}},
-    {"アイリッシュ海", HighSeas, false, {{340, 245}, {320, 140}, {372, 175}}},
-    {"イギリス海峡", HighSeas, false, {{405, 362}, {370, 345}, {470, 372}, {530, 384}}},
-    {"北海", HighSeas, false, {{590, 255}, {560, 330}, {665, 240}, {735, 228}}},
-    {"ノルウェー海", HighSeas, false, {{640, 70}, {700, 150}, {600, 160}}},
-    {"カテガット海峡", HighSeas, false, {{830, 200}, {805, 180}}},
-    {"ボスニア湾", HighSeas, false, {{975, 110}, {960, 40}}},
-    {"大西洋南部", HighSeas, false, {{150, 890}, {200, 960}}},
-    {"アルボラン海", HighSeas, false, {{330, 860}, {440, 920}}},
-    {"リオン湾", HighSeas, false, {{470, 690}, {560, 770}, {600, 860}}},
-    {"ティレニア海", HighSeas, false, {{705, 915}, {670, 960}, {745, 895}, {760, 1040}}},
-    {"アドリア海", HighSeas, false, {{830, 690}, {890, 755}}},
-    {"イオニア海", HighSeas, false, {{945, 880}, {990, 990}, {880, 960}, {900, 1060}, {1062, 880}}},
-    {"エーゲ海", HighSeas, false, {{1215, 810}, {1180, 840}, {1142, 872}, {1150, 1010}}},
-    {"レバント海", HighSeas, false, {{1390, 990}, {1330, 1000}}},
-    {"キリキア海", HighSeas, false, {{1300, 880}, {1420, 880}}},
-    {"黒海", HighSeas, false, {{1285, 645}, {1335, 615}, {1250, 700}, {1255, 748}}},
-    {"黒海東部", HighSeas, false, {{1405, 650}, {1390, 600}}},
-    {"バルト海", HighSeas, false, {{930, 235}, {960, 200}}},
+    {"北大西洋", CampHighSeas, false, {{160, 70}, {420, 25}, {60, 200}}},
+    {"大西洋", CampHighSeas, false, {{110, 340}, {230, 525}, {50, 620}, {60, 780}}},
+    {"アイリッシュ海", CampHighSeas, false, {{340, 245}, {320, 140}, {372, 175}}},
+    {"イギリス海峡", CampHighSeas, false, {{405, 362}, {370, 345}, {470, 372}, {530, 384}}},
+    {"北海", CampHighSeas, false, {{590, 255}, {560, 330}, {665, 240}, {735, 228}}},
+    {"ノルウェー海", CampHighSeas, false, {{640, 70}, {700, 150}, {600, 160}}},
+    {"カテガット海峡", CampHighSeas, false, {{830, 200}, {805, 180}}},
+    {"ボスニア湾", CampHighSeas, false, {{975, 110}, {960, 40}}},
+    {"大西洋南部", CampHighSeas, false, {{150, 890}, {200, 960}}},
+    {"アルボラン海", CampHighSeas, false, {{330, 860}, {440, 920}}},
+    {"リオン湾", CampHighSeas, false, {{470, 690}, {560, 770}, {600, 860}}},
+    {"ティレニア海", CampHighSeas, false, {{705, 915}, {670, 960}, {745, 895}, {760, 1040}}},
+    {"アドリア海", CampHighSeas, false, {{830, 690}, {890, 755}}},
+    {"イオニア海", CampHighSeas, false, {{945, 880}, {990, 990}, {880, 960}, {900, 1060}, {1062, 880}}},
+    {"エーゲ海", CampHighSeas, false, {{1215, 810}, {1180, 840}, {1142, 872}, {1150, 1010}}},
+    {"レバント海", CampHighSeas, false, {{1390, 990}, {1330, 1000}}},
+    {"キリキア海", CampHighSeas, false, {{1300, 880}, {1420, 880}}},
+    {"黒海", CampHighSeas, false, {{1285, 645}, {1335, 615}, {1250, 700}, {1255, 748}}},
+    {"黒海東部", CampHighSeas, false, {{1405, 650}, {1390, 600}}},
+    {"バルト海", CampHighSeas, false, {{930, 235}, {960, 200}}},
 
-    {"スコットランド", Britain, false, {{450, 120}}},
-    {"イングランド北部", Britain, false, {{430, 225}}},
-    {"ロンドン", Britain, false, {{440, 305}, {390, 310}}},
-    {"北アイルランド", Britain, false, {{305, 175}}},
-    {"ハンブルク", Germany, false, {{730, 320}}},
-    {"ベルリン", Germany, false, {{805, 360}}},
-    {"ポンメルン", Germany, false, {{875, 345}}},
-    {"東プロイセン", Germany, false, {{985, 312}}},
-    {"ラインラント", Germany, false, {{692, 420}}},
-    {"バイエルン", Germany, false, {{732, 482}}},
-    {"ウィーン", Germany, false, {{805, 535}}},
-    {"ムルマンスク", Soviet, true, {{1180, 70}, {1170, 150}}},
-    {"レニングラード", Soviet, true, {{1235, 222}}},
-    {"モスクワ", Soviet, true, {{1300, 318}}},
-    {"スターリングラード", Soviet, true, {{1465, 430}, {1470, 580}, {1470, 700}}},
-    {"ミンスク", Soviet, true, {{1170, 405}}},
-    {"ハリコフ", Soviet, false, {{1320, 440}, {1300, 505}}},
-    {"クリミア", Soviet, false, {{1285, 565}}},
-    {"ノヴゴロド", Soviet, true, {{1175, 290}}},
-    {"リガ", Latvia, true, {{1090, 282}}},
-    {"ポズナニ", Poland, false, {{935, 400}}},
-    {"ワルシャワ", Poland, false, {{1010, 430}, {1050, 480}}},
-    {"ブルターニュ", France, false, {{350, 432}}},
-    {"パリ", France, false, {{462, 420}}},
-    {"ロワール", France, false, {{432, 482}}},
-    {"アルザス", France, false, {{572, 472}}},
-    {"ボルドー", France, false, {{392, 545}}},
-    {"リヨン", France, false, {{522, 560}}},
-    {"マルセイユ", France, false, {{505, 628}}},
-    {"ミラノ", Italy, false, {{682, 602}}},
-    {"ヴェネツィア", Italy, false, {{762, 600}}},
-    {"ローマ", Italy, false, {{762, 695}, {800, 755}}},
-    {"ナポリ", Italy, false, {{840, 822}, {875, 870}}},
-    {"シチリア", Italy, false, {{805, 978}}},
-    {"ダブリン", Ireland, false, {{262, 235}}},
-    {"アムステルダム", Netherlands, false, {{642, 352}}},
-    {"ブリュッセル", Belgium, false, {{610, 410}}},
-    {"コペンハーゲン", Denmark, false, {{792, 268}}},
-    {"プラハ", Germany, false, {{862, 482}}},
-    {"ブラチスラバ", Slovakia, false, {{932, 505}}},
-    {"ブダペスト", Hungary, false, {{952, 572}}},
-    {"ブカレスト", Romania, false, {{1085, 585}, {1170, 620}}},
-    {"キエフ", Soviet, false, {{1180, 525}}},
-    {"ザグレブ", Yugoslavia, false, {{862, 636}}},
-    {"ベオグラード", Yugoslavia, false, {{945, 652}, {940, 720}}},
-    {"ソフィア", Bulgaria, false, {{1030, 660}}},
-    {"エピルス", Greece, false, {{1070, 795}}},
-    {"テッサロニキ", Greece, false, {{1112, 705}, {1190, 700}}},
-    {"アテネ", Greece, false, {{1122, 815}}},
-    {"スペイン領モロッコ", Spain, false, {{110, 1010}}},
-    {"アルジェリア", France, false, {{300, 1050}, {500, 1045}, {220, 1130}}},
-    {"チュニジア", France, false, {{680, 1040}}},
-    {"リビア", Italy, false, {{800, 1165}, {1000, 1170}, {1180, 1175}}},
-    {"カイロ", Egypt, false, {{1320, 1120}, {1430, 1140}}},
-    {"ラップランド", Finland, true, {{1095, 55}}},
-    {"ヘルシンキ", Finland, true, {{1092, 162}}},
-    {"カウナス", Lithuania, false, {{1030, 268}}},
-    {"タリン", Estonia, true, {{1062, 215}}},
-    {"オスロ", Norway, true, {{772, 80}, {760, 130}}},
-    {"ストックホルム", Sweden, true, {{880, 90}, {895, 160}}},
-    {"ベルン", Switzerland, false, {{662, 532}}},
-    {"ガリシア", Spain, false, {{132, 602}}},
-    {"マドリード", Spain, false, {{240, 700}, {265, 790}}},
-    {"バルセロナ", Spain, false, {{382, 640}}},
-    {"リスボン", Portugal, false, {{122, 740}}},
-    {"イスタンブール", Turkey, false, {{1300, 775}}},
-    {"アンカラ", Turkey, false, {{1400, 785}, {1480, 800}}},
-    {"アルハンゲリスク", Soviet, true, {{1370, 80}, {1420, 220}}},
-    {"アメリカ", America, false, {}},
+    {"スコットランド", CampBritain, false, {{450, 120}}},
+    {"イングランド北部", CampBritain, false, {{430, 225}}},
+    {"ロンドン", CampBritain, false, {{440, 305}, {390, 310}}},
+    {"北アイルランド", CampBritain, false, {{305, 175}}},
+    {"ハンブルク", CampGermany, false, {{730, 320}}},
+    {"ベルリン", CampGermany, false, {{805, 360}}},
+    {"ポンメルン", CampGermany, false, {{875, 345}}},
+    {"東プロイセン", CampGermany, false, {{985, 312}}},
+    {"ラインラント", CampGermany, false, {{692, 420}}},
+    {"バイエルン", CampGermany, false, {{732, 482}}},
+    {"ウィーン", CampGermany, false, {{805, 535}}},
+    {"ムルマンスク", CampSoviet, true, {{1180, 70}, {1170, 150}}},
+    {"レニングラード", CampSoviet, true, {{1235, 222}}},
+    {"モスクワ", CampSoviet, true, {{1300, 318}}},
+    {"スターリングラード", CampSoviet, true, {{1465, 430}, {1470, 580}, {1470, 700}}},
+    {"ミンスク", CampSoviet, true, {{1170, 405}}},
+    {"ハリコフ", CampSoviet, false, {{1320, 440}, {1300, 505}}},
+    {"クリミア", CampSoviet, false, {{1285, 565}}},
+    {"ノヴゴロド", CampSoviet, true, {{1175, 290}}},
+    {"リガ", CampLatvia, true, {{1090, 282}}},
+    {"ポズナニ", CampPoland, false, {{935, 400}}},
+    {"ワルシャワ", CampPoland, false, {{1010, 430}, {1050, 480}}},
+    {"ブルターニュ", CampFrance, false, {{350, 432}}},
+    {"パリ", CampFrance, false, {{462, 420}}},
+    {"ロワール", CampFrance, false, {{432, 482}}},
+    {"アルザス", CampFrance, false, {{572, 472}}},
+    {"ボルドー", CampFrance, false, {{392, 545}}},
+    {"リヨン", CampFrance, false, {{522, 560}}},
+    {"マルセイユ", CampFrance, false, {{505, 628}}},
+    {"ミラノ", CampItaly, false, {{682, 602}}},
+    {"ヴェネツィア", CampItaly, false, {{762, 600}}},
+    {"ローマ", CampItaly, false, {{762, 695}, {800, 755}}},
+    {"ナポリ", CampItaly, false, {{840, 822}, {875, 870}}},
+    {"シチリア", CampItaly, false, {{805, 978}}},
+    {"ダブリン", CampIreland, false, {{262, 235}}},
+    {"アムステルダム", CampNetherlands, false, {{642, 352}}},
+    {"ブリュッセル", CampBelgium, false, {{610, 410}}},
+    {"コペンハーゲン", CampDenmark, false, {{792, 268}}},
+    {"プラハ", CampGermany, false, {{862, 482}}},
+    {"ブラチスラバ", CampSlovakia, false, {{932, 505}}},
+    {"ブダペスト", CampHungary, false, {{952, 572}}},
+    {"ブカレスト", CampRomania, false, {{1085, 585}, {1170, 620}}},
+    {"キエフ", CampSoviet, false, {{1180, 525}}},
+    {"ザグレブ", CampYugoslavia, false, {{862, 636}}},
+    {"ベオグラード", CampYugoslavia, false, {{945, 652}, {940, 720}}},
+    {"ソフィア", CampBulgaria, false, {{1030, 660}}},
+    {"エピルス", CampGreece, false, {{1070, 795}}},
+    {"テッサロニキ", CampGreece, false, {{1112, 705}, {1190, 700}}},
+    {"アテネ", CampGreece, false, {{1122, 815}}},
+    {"スペイン領モロッコ", CampSpain, false, {{110, 1010}}},
+    {"アルジェリア", CampFrance, false, {{300, 1050}, {500, 1045}, {220, 1130}}},
+    {"チュニジア", CampFrance, false, {{680, 1040}}},
+    {"リビア", CampItaly, false, {{800, 1165}, {1000, 1170}, {1180, 1175}}},
+    {"カイロ", CampEgypt, false, {{1320, 1120}, {1430, 1140}}},
+    {"ラップランド", CampFinland, true, {{1095, 55}}},
+    {"ヘルシンキ", CampFinland, true, {{1092, 162}}},
+    {"カウナス", CampLithuania, false, {{1030, 268}}},
+    {"タリン", CampEstonia, true, {{1062, 215}}},
+    {"オスロ", CampNorway, true, {{772, 80}, {760, 130}}},
+    {"ストックホルム", CampSweden, true, {{880, 90}, {895, 160}}},
+    {"ベルン", CampSwitzerland, false, {{662, 532}}},
+    {"ガリシア", CampSpain, false, {{132, 602}}},
+    {"マドリード", CampSpain, false, {{240, 700}, {265, 790}}},
+    {"バルセロナ", CampSpain, false, {{382, 640}}},
+    {"リスボン", CampPortugal, false, {{122, 740}}},
+    {"イスタンブール", CampTurkey, false, {{1300, 775}}},
+    {"アンカラ", CampTurkey, false, {{1400, 785}, {1480, 800}}},
+    {"アルハンゲリスク", CampSoviet, true, {{1370, 80}, {1420, 220}}},
+    {"アメリカ", CampAmerica, false, {}},
 };
 
 // The two fixed second regions: islands in the sea.
@@ -370,7 +363,7 @@ Point NearestOfArea(const Raster& r, int area, Point p) {
   return best;
 }
 
-WorldMap Build() {
+WorldMap BuildMap() {
   WorldMap m;
   for (int c = 0; c < CampTotal; ++c) m.camps[c] = {Camps[c].name, Camps[c].r, Camps[c].g, Camps[c].b, Camps[c].capital};
 
@@ -426,16 +419,27 @@ WorldMap Build() {
     const Point seed = Sources[a].seeds.front();
     g.map = NearestOfArea(m.map, a, seed);
     g.mini = NearestOfArea(m.mini, a, {static_cast<int>(seed.x * MiniScale), static_cast<int>(seed.y * MiniScale)});
-    int x0 = MapWidth, y0 = MapHeight, x1 = -1, y1 = -1;
-    const int main = g.map.x >= 0 ? mapParts.comp[static_cast<size_t>(g.map.y) * MapWidth + g.map.x] : -2;
-    for (int y = 0; y < MapHeight; ++y) {
-      for (int x = 0; x < MapWidth; ++x) {
-        if (mapParts.comp[static_cast<size_t>(y) * MapWidth + x] != main) continue;
-        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-      }
-    }
-    if (x1 >= 0) g.bounds = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
   }
+  // Bounds of each area's main region (the one holding its fill point), in one pass.
+  std::vector<int> mainOf(mapParts.area.size(), -1);  // component -> area whose main region it is
+  for (int a = 0; a < OffMapArea; ++a) {
+    const Point p = m.areas[a].map;
+    if (p.x >= 0) mainOf[static_cast<size_t>(mapParts.comp[static_cast<size_t>(p.y) * MapWidth + p.x])] = a;
+  }
+  std::array<Rect, AreaTotal> box{};
+  std::array<Point, AreaTotal> last{};
+  for (int y = 0; y < MapHeight; ++y) {
+    for (int x = 0; x < MapWidth; ++x) {
+      const int k = mapParts.comp[static_cast<size_t>(y) * MapWidth + x];
+      const int a = k >= 0 ? mainOf[static_cast<size_t>(k)] : -1;
+      if (a < 0) continue;
+      Rect& r = box[a];
+      if (r.w == 0) r = {x, y, 1, 1}, last[a] = {x, y};
+      r.x = std::min(r.x, x), r.y = std::min(r.y, y), last[a].x = std::max(last[a].x, x), last[a].y = std::max(last[a].y, y);
+    }
+  }
+  for (int a = 0; a < OffMapArea; ++a)
+    if (box[a].w > 0) m.areas[a].bounds = {box[a].x, box[a].y, last[a].x - box[a].x + 1, last[a].y - box[a].y + 1};
   for (const Island& is : Islands) {
     m.areas[is.area].second = is.centre;
     m.areas[is.area].secondMini = is.miniFill;
@@ -502,7 +506,7 @@ WorldMap Build() {
   }
 
   // Hop counts.
-  std::array<std::vector<int>, AreaTotal> edges;
+  std::vector<std::vector<int>> edges(AreaTotal);
   for (int a = 0; a < AreaTotal; ++a) {
     for (int b : m.areas[a].neighbours) edges[a].push_back(b);
     if (m.areas[a].seaExit >= 0) {
@@ -511,27 +515,32 @@ WorldMap Build() {
     }
   }
   for (int from = 0; from < AreaTotal; ++from) {
-    auto& row = m.distance[from];
-    row.fill(Unreachable);
-    row[from] = 0;
-    std::deque<int> queue{from};
-    while (!queue.empty()) {
-      const int a = queue.front();
-      queue.pop_front();
-      for (int b : edges[a]) {
-        if (row[b] != Unreachable) continue;
-        row[b] = static_cast<uint16_t>(row[a] + 1);
-        queue.push_back(b);
-      }
-    }
+    const std::vector<uint16_t> hops = HopCounts(edges, from);
+    std::copy(hops.begin(), hops.end(), m.distance[from].begin());
   }
   return m;
 }
 
 }  // namespace
 
+std::vector<uint16_t> HopCounts(const std::vector<std::vector<int>>& edges, int from) {
+  std::vector<uint16_t> hops(edges.size(), Unreachable);
+  hops[static_cast<size_t>(from)] = 0;
+  std::deque<int> queue{from};
+  while (!queue.empty()) {
+    const int a = queue.front();
+    queue.pop_front();
+    for (int b : edges[static_cast<size_t>(a)]) {
+      if (hops[static_cast<size_t>(b)] != Unreachable) continue;
+      hops[static_cast<size_t>(b)] = static_cast<uint16_t>(hops[static_cast<size_t>(a)] + 1);
+      queue.push_back(b);
+    }
+  }
+  return hops;
+}
+
 const WorldMap& DemoWorldMap() {
-  static const WorldMap m = Build();
+  static const WorldMap m = BuildMap();
   return m;
 }
 

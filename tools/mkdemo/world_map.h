@@ -44,6 +44,19 @@ inline constexpr int CampTotal = 31;        // camps 0-30
 inline constexpr int MaxNeighbours = 11;    // entries of an AreaInfo neighbour list
 inline constexpr uint16_t Unreachable = 9999;
 
+// Camp numbers of the demo world.
+enum DemoCamp : int {
+  CampWatch = 0,  // the "-auto" watcher: a capital to look at, no areas, no units
+  CampNeutral,    // receives the areas that fall neutral
+  CampHighSeas,   // owns the sea zones
+  CampGermany, CampBritain, CampSoviet,  // the playable camps, leaders of the three alliances
+  CampFrance, CampItaly, CampAmerica,
+  CampPoland, CampNetherlands, CampBelgium, CampDenmark, CampNorway, CampSweden, CampFinland, CampSpain,
+  CampPortugal, CampSwitzerland, CampHungary, CampRomania, CampYugoslavia, CampBulgaria, CampGreece,
+  CampTurkey, CampIreland, CampEstonia, CampLatvia, CampLithuania, CampSlovakia, CampEgypt
+};
+static_assert(CampEgypt == CampTotal - 1);
+
 struct Point {
   int x = -1, y = -1;
 };
@@ -100,6 +113,10 @@ struct WorldMap {
   // 0 on the diagonal, Unreachable where no path exists ("アメリカ").
   std::array<std::array<uint16_t, AreaTotal>, AreaTotal> distance;
 };
+
+// Hop counts from area `from` over a graph given as each node's neighbours (edges[a] lists the nodes
+// one step from a): 0 for from itself, Unreachable where no path leads.
+std::vector<uint16_t> HopCounts(const std::vector<std::vector<int>>& edges, int from);
 
 // The demo world's map, computed once (a fraction of a second) and kept.
 const WorldMap& DemoWorldMap();

@@ -1,7 +1,5 @@
 #include "tools/mkdemo/world_selfcheck.h"
 
-#include <deque>
-#include <set>
 
 #include "frame/debug_log.h"
 #include "slg/world.h"
@@ -105,6 +103,16 @@ std::vector<std::string> CheckLoadedWorld(const WorldTables& tables, const World
   // Units: each on land in slot 0 of its area, in its camp, neither embarked nor a transport; a
   // carrier with its aircraft; within the capacities of the area.
   for (int i = 0; i < AreaCount; ++i) world.AreaAt(i)->Recount();
+  size_t expected = data.units.size();
+  for (const StartUnit& u : data.units)
+    for (const ArmRow& a : data.arms)
+      if (a.name == u.arms && a.type == "母") ++expected;  // and its aircraft
+  if (static_cast<size_t>(world.AllButai.Count()) != expected) fault("the world holds " + std::to_string(world.AllButai.Count()) + " units, not the " + std::to_string(expected) + " of the data");
+  for (int c = FirstMajorCamp; c <= 5; ++c) {
+    bool any = false;
+    for (const TButai* b : world.AllButai) any = any || b->Camp == world.CampAt(c);
+    if (!any) fault(std::string(world.CampAt(c)->Name()) + " has no units");
+  }
   for (TButai* b : world.AllButai) {
     const std::string who = "unit " + b->Name.Str() + " (" + b->CampName.Str() + ")";
     if (!b->Area || !b->Camp || !b->Inst) { fault(who + " is not linked to an area, facility and camp"); continue; }
@@ -124,7 +132,7 @@ std::vector<std::string> CheckLoadedWorld(const WorldTables& tables, const World
 
   // Distances: hop counts over the loaded neighbour entries, symmetric, 0 on the diagonal, 9999 where
   // nothing leads; a land area reaches its sea exit, sea zones a distance of 1 apart are connected.
-  std::vector<std::set<int>> edges(static_cast<size_t>(AreaCount));
+  std::vector<std::vector<int>> edges(static_cast<size_t>(AreaCount));
   for (int i = 0; i < AreaCount; ++i) {
     const AreaInfo& info = AreaInfoTable[i];
     for (int k = 0; k < info.ConnectCount; ++k) {
@@ -132,7 +140,7 @@ std::vector<std::string> CheckLoadedWorld(const WorldTables& tables, const World
       if (j < 0) { fault("area " + map.areas[i].name + ": a neighbour entry names no area"); continue; }
       // A sea zone's entries past its sea zones are coasts, reached through their own exit entry.
       if (i < FirstLandArea && j >= FirstLandArea) continue;
-      edges[i].insert(j), edges[j].insert(i);
+      edges[i].push_back(j), edges[j].push_back(i);
     }
     if (i >= FirstLandArea && info.ConnectCount > 0) {
       TArea* exit = world.AreaAt(AreaIndexByName(info.Neighbours[info.ConnectCount - 1].View()));
@@ -140,15 +148,7 @@ std::vector<std::string> CheckLoadedWorld(const WorldTables& tables, const World
     }
   }
   for (int from = 0; from < AreaCount; ++from) {
-    std::vector<int> hops(static_cast<size_t>(AreaCount), 9999);
-    hops[from] = 0;
-    std::deque<int> queue{from};
-    while (!queue.empty()) {
-      const int a = queue.front();
-      queue.pop_front();
-      for (int b : edges[a])
-        if (hops[b] == 9999) hops[b] = hops[a] + 1, queue.push_back(b);
-    }
+    const std::vector<uint16_t> hops = HopCounts(edges, from);
     for (int to = 0; to < AreaCount; ++to) {
       if (DistanceTable[from][to] != hops[to]) {
         fault("distance " + map.areas[from].name + " to " + map.areas[to].name + " is no hop count");
