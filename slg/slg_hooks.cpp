@@ -6,8 +6,6 @@
 
 // The start-of-turn processing ends by opening the report box.
 void TSLGMode::InfoPhase() { ShowInfoDialog(); }
-void TSLGMode::AiProduction() {}
-void TSLGMode::AiCommand() {}
 // No battle orders: the battle queue is empty, and the Move phase follows at once.
 void TSLGMode::FactionPhase() {
   Phase = phMove;
