@@ -11,7 +11,7 @@
 #include "frame/storage.h"
 #include "slg/planner.h"
 #include "story/story_globals.h"
-#include "tests/slg/world_fixture.h"
+#include "tests/slg/planner_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -39,23 +39,6 @@ class DemoFolder {
   bool ok_ = false;
 };
 
-// Twenty turns of the planners with the moves carried out, every camp a computer camp.
-void SelfPlay(TSLGWorld& world, TPlanner& planner, int turns) {
-  for (int t = 0; t < turns; ++t) {
-    planner.AiProduction();
-    planner.AiCommand();
-    for (const int32_t id : world.SnapshotIds()) {
-      TButai* b = world.ButaiById(id);
-      if (!b) continue;
-      if (b->TargetArea >= 0) b->ExecuteMove();
-      b->TargetArea = -1;
-      if (b->State == 4) b->State = 0;
-      if (b->State == 3 && --b->Turns <= 0) b->State = 0;
-    }
-    for (TInst* f : world.AllInsts) f->BuildTick();
-  }
-}
-
 struct TDemo {
   DemoFolder Folder;
   TSLGWorld World;
@@ -68,7 +51,7 @@ struct TDemo {
     ScriptStateBlock.NextButaiId = 0;
     World.StartGame();
     RandSeed(2026);
-    SelfPlay(World, Planner, 20);
+    for (int t = 0; t < 20; ++t) SelfPlayTurn(World, Planner);
     Saved.Take(World);
     NextId = ScriptStateBlock.NextButaiId;
     return true;

@@ -109,3 +109,19 @@ struct TCountingView : TPlannerView {
   void RestoreMap() override { ++Restored; }
   bool CapsLockOn() const override { return Caps; }
 };
+
+// One turn with the planners for every camp and the moves carried out, with no battles: orders
+// executed and cleared, productions counted down, constructions ticked.
+inline void SelfPlayTurn(TSLGWorld& world, TPlanner& planner) {
+  planner.AiProduction();
+  planner.AiCommand();
+  for (const int32_t id : world.SnapshotIds()) {
+    TButai* b = world.ButaiById(id);
+    if (!b) continue;
+    if (b->TargetArea >= 0) b->ExecuteMove();
+    b->TargetArea = -1;
+    if (b->State == 4) b->State = 0;
+    if ((b->State == 3 || b->State == 1) && --b->Turns <= 0) b->State = 0;
+  }
+  for (TInst* f : world.AllInsts) f->BuildTick();
+}
