@@ -217,10 +217,12 @@ void TPlanner::AiChooseMoveTarget(TButai& unit) {
       goal = weakest;
     }
     int slot = 0;
-    if (unit.Strength < unit.MaxStrength && (TSLGWorld::Relation(goal->Owner, camp) & 1)) {
+    if (unit.Strength < unit.MaxStrength) {
       for (int k = 4; k >= 0; --k) {
         const TInst* f = goal->UsedSlot(k);
-        if (f && f->Butai.Count() < f->Info.Capacity && (f->Info.Flags & domain)) {
+        // A lent port belongs to its land area, whose owner decides.
+        const TArea* holder = f && f->Area ? f->Area : goal;
+        if (f && f->Butai.Count() < f->Info.Capacity && (TSLGWorld::Relation(holder->Owner, camp) & 1) && (f->Info.Flags & domain)) {
           slot = k;
           break;
         }
