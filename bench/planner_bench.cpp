@@ -3,41 +3,15 @@
 // units; and the cost fill from every area beside a breadth-first search over the same graph.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <queue>
-
 #include "frame/debug_log.h"
 #include "frame/random.h"
+#include "bench/demo_folder.h"
 #include "frame/storage.h"
 #include "slg/planner.h"
 #include "story/story_globals.h"
 #include "tests/slg/planner_fixture.h"
 
-namespace fs = std::filesystem;
-
 namespace {
-
-// The demo data's working folder for the life of one benchmark.
-class DemoFolder {
- public:
-  DemoFolder() {
-    old_ = fs::current_path();
-    const fs::path game = fs::read_symlink("/proc/self/exe").parent_path() / "game";
-    ok_ = fs::exists(game / "Text.nsr");
-    if (!ok_) return;
-    fs::current_path(game);
-    OpenGameArchives();
-  }
-  ~DemoFolder() {
-    CloseGameArchives();
-    fs::current_path(old_);
-  }
-  bool Ok() const { return ok_; }
-
- private:
-  fs::path old_;
-  bool ok_ = false;
-};
 
 struct TDemo {
   DemoFolder Folder;
