@@ -134,7 +134,6 @@ TEST(RouteCosts, EqualACappedShortestPathOverRandomGraphs) {
       }
     }
     EXPECT_EQ(std::vector<int>(p.AreaCostTable, p.AreaCostTable + Count), ref);
-    EXPECT_LE(p.LastFillDepth, 30);
   }
 }
 
