@@ -2,6 +2,11 @@
 // phase 24 gives their orders, the player's camp untouched, in a whole turn through the driver.
 #include <gmock/gmock.h>
 
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/picture.h"
+
 #include "strategy_fixture.h"
 
 namespace strategy_test {
@@ -41,6 +46,44 @@ TEST_F(StrategyTest, PhasesTwentyTwoAndTwentyFourPlanForTheComputerCampsOnly) {
   EXPECT_EQ(playerChanges, 0);
   EXPECT_EQ(slg->MapSprite->Visible, 1);
   EXPECT_EQ(slg->MiniMapSprite->Visible, 0);
+}
+
+// With Caps Lock off the mini map shows each planned area at once; the map comes back after. With
+// VORTAN_PLANNER_SHOT naming a file, the last progress frame goes there as a PNG.
+TEST_F(StrategyTest, PlanningProgressShowsOnTheMiniMapWithCapsLockOff) {
+  ASSERT_TRUE(NewGame(1));
+  backend->keyToggled[platform::VK_CAPITAL] = true;
+  std::vector<uint8_t> progress;
+  int presented = -1;
+  bool miniMapShown = false;
+  MainFormHooks.PhaseDriver = [&](TSLGMode* s) {
+    const bool planning = s->Phase == 22;
+    const int before = backend->presentCount;
+    if (planning) backend->keyToggled[platform::VK_CAPITAL] = false;
+    s->PhaseDriver();
+    if (planning) {
+      presented = backend->presentCount - before;
+      progress = backend->frame;
+      miniMapShown = s->MiniMapSprite->Visible == 0 && s->MapSprite->Visible == 1;
+      backend->keyToggled[platform::VK_CAPITAL] = true;
+    }
+  };
+  for (int frame = 0; frame < 400 && presented < 0; ++frame) {
+    RunPosted();
+    if (form->CurrentMode == slg && slg->UiState == usIdle && slg->Phase == phPrepare) PressE();
+    Frame();
+  }
+  // Presented once per planned area (イギリス's 陸B and ソ連's none), outside the frame loop.
+  EXPECT_EQ(presented, 1);
+  EXPECT_TRUE(miniMapShown);       // and put away after it
+  if (const char* path = std::getenv("VORTAN_PLANNER_SHOT")) {
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(platform::EncodePng(progress.data(), backend->frameW, backend->frameH, backend->frameW * 4, png));
+    if (FILE* f = std::fopen(path, "wb")) {
+      std::fwrite(png.data(), 1, png.size(), f);
+      std::fclose(f);
+    }
+  }
 }
 
 }  // namespace
