@@ -99,14 +99,12 @@ bool TPlanner::AiInvade(TButai& unit, int target) {
   TArea& here = *unit.Area;
   const TCamp* camp = unit.Camp;
   int slot = -1;
-  auto nearestHostile = [&](int range, bool bomber) -> TArea* {
+  // The nearest area within 2 x range holding a unit hostile to the camp (first of equals).
+  auto nearestHostile = [&](int range) -> TArea* {
     TArea* best = nullptr;
     for (int i = 0; i < AreaCount; ++i) {
       TArea* a = world_.AreaAt(i);
-      if (!a || int64_t{Distance(here.Number, i)} >= 2 * int64_t{range}) continue;
-      // A bomber may also strike a hostile area with weak anti-air that holds no unit.
-      const bool weakAir = bomber && TSLGWorld::Relation(a->Owner, camp) == 0 && a->AntiAirPower(camp) < 10;
-      if (!a->HostilePresent(camp) && !weakAir) continue;
+      if (!a || int64_t{Distance(here.Number, i)} >= 2 * int64_t{range} || !a->HostilePresent(camp)) continue;
       if (!best || Distance(here.Number, i) < Distance(here.Number, best->Number)) best = a;
     }
     return best;
@@ -127,7 +125,7 @@ bool TPlanner::AiInvade(TButai& unit, int target) {
       if (ArmType(unit) == ArmTypeCarrier && (!unit.Carried || unit.Carried->Strength != 0)) {
         TButai* plane = unit.Carried;
         if (!plane || !plane->Arms) return false;
-        TArea* t = nearestHostile(plane->Arms->Move, false);
+        TArea* t = nearestHostile(plane->Arms->Move);
         if (!t) return false;
         slot = t->Blocked(camp) ? -1 : ChooseTargetSlot(camp, *t);
         if (slot != -1) plane->OrderMove(t->Number, slot);
@@ -159,6 +157,7 @@ bool TPlanner::AiInvade(TButai& unit, int target) {
       for (int i = 0; i < AreaCount; ++i) {
         TArea* a = world_.AreaAt(i);
         if (!a || int64_t{Distance(here.Number, i)} >= 2 * int64_t{unit.Arms->Move}) continue;
+        // A bomber may also strike a hostile area with weak anti-air that holds no unit.
         const bool weakAir = ArmType(unit) == 2 && TSLGWorld::Relation(a->Owner, camp) == 0 && a->AntiAirPower(camp) < 10;
         if (!a->HostilePresent(camp) && !weakAir) continue;
         const int owner = a->Owner ? a->Owner->Number : -1;

@@ -210,6 +210,16 @@ TEST_F(Coast, ACarrierSendsItsAircraftAndAircraftTheNearestTarget) {
   EXPECT_EQ(fighter->TargetArea, -1);
 }
 
+TEST_F(Coast, ABomberAlsoStrikesAHostileAreaWithWeakAntiAirButNoFriendlyOne) {
+  ArmInfoTable[W::ArmsFighter].ArmType = 2;
+  TButai* bomber = Make(K1, W::ArmsFighter, Germany);
+  EXPECT_TRUE(p->AiInvade(*bomber, -1));
+  EXPECT_EQ(bomber->TargetArea, K3);  // the nearest British area; no unit anywhere
+  ArmInfoTable[W::ArmsFighter].ArmType = 0;
+  bomber->TargetArea = -1;
+  EXPECT_FALSE(p->AiInvade(*bomber, -1));  // a fighter needs a hostile unit
+}
+
 TEST_F(Coast, AShipWithNoTaskPatrolsAtRandomOrStays) {
   TButai* ship = Make(N0, W::ArmsDestroyer, Germany);
   Make(N0, W::ArmsCruiser, Germany)->State = 0;
