@@ -1,7 +1,10 @@
 // Runs arbitrary text as the main script of a story mode (headless, a hand-advanced clock, in a
 // working folder of its own) for a bounded number of frames, with every picture, screen-effect,
-// sound, flow and system command registered: no crash, no hang, no read or write outside a table or
-// outside the working folder, whatever the arguments.
+// sound, flow and system command registered and the world commands acting on a strategy world,
+// rebuilt for every input: the demo world of the demo data's Text.nsr (found as game/Text.nsr from
+// where the fuzzer starts, or the default build's ../build/game/Text.nsr from build-fuzz/) for every other input, else a small world built
+// in code. No crash, no hang, no read or write outside a table or outside the working folder,
+// whatever the arguments.
 #include <unistd.h>
 
 #include <cstddef>
@@ -9,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -17,10 +21,12 @@
 #include "frame/gallery_lists.h"
 #include "frame/mode_form.h"
 #include "frame/sprite.h"
+#include "frame/storage.h"
 #include "platform/backend_headless.h"
 #include "platform/clock.h"
 #include "story/adv.h"
 #include "story/story_globals.h"
+#include "tests/slg/command_world.h"
 
 namespace {
 
@@ -33,6 +39,47 @@ class TFuzzOwner : public TMode {
 };
 
 std::filesystem::path WorkDir;
+// The demo world's five tables, read once; empty without the demo data.
+std::map<std::string, TStringList> DemoTables;
+
+void ReadDemoTables() {
+  std::error_code ec;
+  std::filesystem::path archive;
+  for (const char* candidate : {"game/Text.nsr", "../build/game/Text.nsr"})
+    if (std::filesystem::is_regular_file(candidate, ec)) {
+      archive = std::filesystem::absolute(candidate);
+      break;
+    }
+  if (archive.empty()) return;
+  TextArchive.Open(archive);
+  for (const char* name : {"AreaData.csv", "CampData.csv", "InstData.csv", "ArmsData.csv", "ButaiData.csv"}) {
+    TStringList lines;
+    if (!LoadGameTextFile(name, lines)) {
+      DemoTables.clear();
+      break;
+    }
+    DemoTables[name] = std::move(lines);
+  }
+  TextArchive.Close();
+}
+
+// The demo world when asked for and there, else the small one.
+void MakeWorld(TSLGWorld& world, bool demo) {
+  if (demo && !DemoTables.empty()) {
+    try {
+      world.StartGame([](const std::string& name, TStringList& lines) {
+        auto it = DemoTables.find(name);
+        if (it == DemoTables.end()) return false;
+        lines.Items = it->second.Items;
+        return true;
+      });
+      return;
+    } catch (const EMasterDataError&) {
+      world.FreeWorld();
+    }
+  }
+  command_world::BuildCommandWorld(world);
+}
 
 void Setup() {
   std::string dir = (std::filesystem::temp_directory_path() / "vortan_fuzz_story_XXXXXX").string();
@@ -46,9 +93,14 @@ void Setup() {
   for (const char* l : {"#CGLIST", "00001,abc,-1,-1,-1,-1,-1,-1,-1,-1,x", "#END", "#EVELIST", "ev,e.txt,k.txt,L,c", "#END"})
     cg.Add(l);
   LoadGalleryListsFromLines(cg);
+  ReadDemoTables();
 }
 
 }  // namespace
+
+// fontconfig keeps its configuration and caches for the life of the process by design; whether the
+// leak check sees its blocks as reachable depends on what else the heap holds (as for the tests).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = (Setup(), true);
@@ -74,11 +126,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ScriptFileName = "mainscr.txt";
   SerifFileName = "none.txt";
   StartLabel.clear();
+  TSLGWorld world;
+  MakeWorld(world, size / 2 % 2 == 1);
   {
     auto form = std::make_unique<TModeForm>();
     form->ResetInput();
     auto* owner = new TFuzzOwner(form->RootMode);
     TAdvMode* adv = new TAdvMode(owner);
+    adv->World = &world;
     adv->Script->StatementLimit = 200;
     for (int frame = 0; frame < 60; ++frame) {
       clock.Advance(frame % 7 == 0 ? 400 : 16);
@@ -90,6 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (owner->OwnedModes().empty()) break;
     }
   }
+  world.FreeWorld();
   std::filesystem::current_path(old);
   return 0;
 }

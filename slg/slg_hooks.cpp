@@ -4,16 +4,12 @@
 #include "screens/front_end.h"
 #include "slg/slg_mode.h"
 
-// The start-of-turn processing ends by opening the report box.
-void TSLGMode::InfoPhase() { ShowInfoDialog(); }
 // No battle orders: the battle queue is empty, and the Move phase follows at once.
 void TSLGMode::FactionPhase() {
   Phase = phMove;
   PostPhase();
 }
 void TSLGMode::ProcessBattleQueue() {}
-void TSLGMode::MovePhase() {}
-void TSLGMode::CheckGameEnd() {}
 void TSLGMode::DrawChart() {}
 void TSLGMode::CloseChart() { ChartShown = false; }
 void TSLGMode::SelectAreaInst(int, int, bool) {}

@@ -182,6 +182,8 @@ void TSLGMode::UpdateStart() {
   }
   UiState = usBuild;
   StoryMode = SlgChildren.CreateStory ? SlgChildren.CreateStory(*this) : new TAdvMode(this);
+  // The story's world commands act on this game's world.
+  if (TAdvMode* story = Story()) story->World = World.get();
   // A loaded game waits in its saved phase: the story stays suspended until the next cue.
   if (loadedGame_ && StoryAlive()) StoryMode->Suspend();
 }
@@ -246,6 +248,7 @@ void TSLGMode::DispatchResult() {
     } else {
       // The ending freed the story mode: the loaded game gets a new one, waiting for its cue.
       StoryMode = SlgChildren.CreateStory ? SlgChildren.CreateStory(*this) : new TAdvMode(this);
+      if (TAdvMode* story = Story()) story->World = World.get();
       if (StoryAlive()) StoryMode->Suspend();
     }
     CloseChart();

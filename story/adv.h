@@ -20,6 +20,7 @@
 class TABitmap;
 class TButtonSprite;
 class TModeSprite;
+class TSLGWorld;
 
 // The story mode's result to its owner: a script handed control back, or the mode closed.
 constexpr int32_t dkStory = 0x400000;
@@ -57,6 +58,9 @@ class TAdvMode : public TMode {
   ~TAdvMode() override;
 
   TMode* SlgMode = nullptr;  // the owner when it is the strategy mode (named "SlgMode")
+  // The world the world commands act on: set by the strategy mode that owns this story; none in a
+  // scene without a game (the opening, a gallery replay), where those commands log and do nothing.
+  TSLGWorld* World = nullptr;
   std::unique_ptr<TKivoXcript> Script;
   std::string ScriptFile;    // the script this mode runs (ScriptFileName at creation)
   TStgStringList ScriptLines;

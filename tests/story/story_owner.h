@@ -18,15 +18,18 @@ class TStoryOwner : public TMode {
   }
   TAdvMode* StoryMode = nullptr;
   std::vector<int32_t> Results;
+  int32_t Cue = -1;              // the story cue (ScriptVars element 1002) it starts the story at
+  TSLGWorld* World = nullptr;    // the world it gives the story
   void Update(TObject* Sender, int LagCount) override {
     TMode::Update(Sender, LagCount);
     if (State == 0) {
-      ScriptVars[1002] = -1;
+      ScriptVars[1002] = Cue;
       ScriptFileName = script_;
       SerifFileName = serif_;
       StartLabel = label_;
       StoryMode = new TAdvMode(this);
       StoryMode->LinkPointer(&StoryMode);
+      StoryMode->World = World;
       State = 1;
       return;
     }
