@@ -88,3 +88,39 @@ TEST_F(StrategyTest, PlanningProgressShowsOnTheMiniMapWithCapsLockOff) {
 
 }  // namespace
 }  // namespace strategy_test
+
+namespace strategy_test {
+namespace {
+
+// "-auto" on the demo world: every camp is the computer's, and fifty turns run through the driver
+// with the real phases; the computer camps produce, develop, build and move.
+TEST_F(StrategyTest, FiftyAutoTurnsOnTheDemoWorld) {
+  SlgChildren.WorldSource = LoadGameTextFile;  // the demo Text.nsr of the working folder
+  AutoMode = 1;
+  ASSERT_TRUE(NewGame(1));
+  backend->keyToggled[platform::VK_CAPITAL] = true;
+  const int startUnits = slg->World->AllButai.Count();
+  int turns = 0, orders = 0, developing = 0, building = 0;
+  MainFormHooks.PhaseDriver = [&](TSLGMode* s) {
+    const int phase = s->Phase;
+    s->PhaseDriver();
+    if (phase != 24) return;
+    ++turns;
+    for (const TButai* b : s->World->AllButai) orders += b->TargetArea >= 0;
+    for (int a = 0; a < ArmsCount; ++a) developing += ArmInfoTable[a].DevState == 2;
+    for (const TInst* f : s->World->AllInsts) building += f->Info.BuildTurnsLeft != 0;
+  };
+  for (int frame = 0; frame < 20000 && turns < 50 && !slg->GameOver; ++frame) {
+    RunPosted();
+    if (form->CurrentMode == slg && slg->UiState == usIdle && (slg->Phase == phPrepare || slg->Phase == phCommand)) PressE();
+    Frame();
+  }
+  EXPECT_EQ(turns, 50);
+  EXPECT_GT(slg->World->AllButai.Count(), startUnits);
+  EXPECT_GT(orders, 0);
+  EXPECT_GT(developing, 0);
+  EXPECT_GT(building, 0);
+}
+
+}  // namespace
+}  // namespace strategy_test
