@@ -16,8 +16,6 @@ void TSLGMode::FactionPhase() {
 void TSLGMode::ProcessBattleQueue() {}
 void TSLGMode::MovePhase() {}
 void TSLGMode::CheckGameEnd() {}
-void TSLGMode::DrawChart() {}
-void TSLGMode::CloseChart() { ChartShown = false; }
 void TSLGMode::SelectAreaInst(int, int, bool) {}
 void TSLGMode::DisplayInstDetail(int, int) {}
 void TSLGMode::DisplayButaiDetail(int) {}
@@ -37,12 +35,4 @@ void TSLGMode::ButaiTagClick(TModeSprite*) {}
 void TSLGMode::ButaiTagRightClick(TModeSprite*) {}
 void TSLGMode::ButaiListUp(TModeSprite*) {}
 void TSLGMode::ButaiListDown(TModeSprite*) {}
-void TSLGMode::OpenArmsChart(TModeSprite*) {}
-void TSLGMode::OpenButaiChart(TModeSprite*) {}
-void TSLGMode::SortChart(TObject*, MouseButton, ShiftState, int, int) {}
-void TSLGMode::ChartRowHover(TModeSprite*) {}
-void TSLGMode::ChartRowClick(TModeSprite*) {}
-void TSLGMode::ChartScrollUp(TModeSprite*) {}
-void TSLGMode::ChartScrollDown(TModeSprite*) {}
-void TSLGMode::SliderMouseDown(TObject*, MouseButton, ShiftState, int, int) {}
 bool TSLGMode::CanMoveTo(int, int) { return false; }
