@@ -11,7 +11,7 @@
 #include "slg/world.h"
 #include "slg/world_commands.h"
 #include "story/story_globals.h"
-#include "tests/slg/world_fixture.h"
+#include "tests/slg/license_world.h"
 
 namespace {
 
@@ -35,27 +35,7 @@ class LicenseTest : public ::testing::Test {
   TMiniWorld mini;
   TScriptedRandom random;
 
-  void Start(bool extra = true) {
-    mini.Start();
-    std::fill(std::begin(ScriptVars), std::end(ScriptVars), 0);
-    for (int k = 0; k < ArmsCount; ++k) ArmInfoTable[k].DevState = 0;
-    if (!extra) return;
-    AddCamp(6, "オランダ", 1);
-    AddCamp(7, "ベルギー", 2);
-    CampCount = 8;
-    mini.World.BuildWorld();
-    mini.World.RelinkButai();
-  }
-  static void AddCamp(int n, const char* name, int32_t alliance) {
-    CampInfo& c = CampInfoTable[n];
-    c = CampInfo{};
-    c.Index = n;
-    c.Name.Set(name);
-    c.AllianceMask = alliance;
-    c.CapitalName.Set("-1");
-    c.Money = 1000;
-    c.Products[0].Set("-1");
-  }
+  void Start(bool extra = true) { StartLicenseWorld(mini, extra); }
   static void Develop(int row, int type = -1) {
     ArmInfoTable[row].DevState = 1;
     if (type >= 0) ArmInfoTable[row].ArmType = type;
