@@ -3,7 +3,13 @@
 // unit's area), units that ended or left the map while listed, and closing.
 #include <gmock/gmock.h>
 
+#include <cstdio>
+#include <cstdlib>
+
+#include "dialogs/license_dlg_mode.h"
 #include "frame/abitmap.h"
+#include "frame/main_form.h"
+#include "platform/picture.h"
 #include "frame/button_sprite.h"
 #include "frame/sprite.h"
 #include "slg/charts.h"
@@ -171,6 +177,43 @@ TEST_F(ChartsScreenTest, UnitsThatEndOrLeaveTheMapWhileListedAreNeverTouched) {
   slg->ChartRowClick(slg->ChartRows[0]);
   EXPECT_TRUE(slg->ChartButai.empty());
   EXPECT_EQ(slg->ChartSlider->Y, slg->SliderTop);
+}
+
+// The weapons offer on the demo pictures over the map, as the player sees it after the notice's OK
+// and a click on the second offer (with VORTAN_DIALOG_SHOTS naming a folder, the frame goes there
+// as license_offer.png).
+TEST_F(ChartsScreenTest, TheWeaponsOfferOnTheDemoPictures) {
+  ASSERT_TRUE(NewGame(1));
+  OfferList.Clear();
+  for (const char* name : {"戦車師団", "戦闘機隊", "駆逐艦隊", "重巡"}) OfferList.Add(name);
+  auto* dlg = new TLicenseDlgMode(slg);
+  dlg->World = slg->World.get();
+  dlg->Player = slg->PlayerCamp;
+  slg->ShowOver(dlg);
+  slg->UiState = usChildOpen;
+  Frame();
+  ASSERT_EQ(form->CurrentMode, dlg);
+  ASSERT_TRUE(dlg->Notice->Image && dlg->Notice->Image->Width() > 0);
+  dlg->ShowList();
+  ASSERT_TRUE(dlg->List->Image);
+  EXPECT_EQ(dlg->List->Image->Height(), 9 * TLicenseDlgMode::RowPitch);
+  // The list and the scroll bar lie inside the panel.
+  EXPECT_LE(dlg->List->X + dlg->List->Image->Width(), dlg->UpButton->X);
+  EXPECT_LE(dlg->BuyButton->Y + dlg->BuyButton->Image->Height(), dlg->Panel->Y + dlg->Panel->Image->Height());
+  dlg->ListClick(dlg->List->Y + TLicenseDlgMode::RowPitch + 4);
+  EXPECT_EQ(dlg->Selected, TMiniWorld::ArmsFighter);
+  Frame();
+  if (const char* folder = std::getenv("VORTAN_DIALOG_SHOTS")) {
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(platform::EncodePng(backend->frame.data(), backend->frameW, backend->frameH, backend->frameW * 4, png));
+    FILE* f = std::fopen((std::string(folder) + "/license_offer.png").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(png.data(), 1, png.size(), f);
+    std::fclose(f);
+  }
+  dlg->CloseClick();
+  Frame();
+  OfferList.Clear();
 }
 
 }  // namespace

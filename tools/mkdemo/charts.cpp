@@ -33,12 +33,11 @@ Canvas ChartHeader(std::initializer_list<THead> heads, int width) {
 // A four-cell button sheet with a label.
 Canvas Button(int w, int h, Rgb base, const char* label) { return demo::ButtonStrip(w, h, base, label); }
 
-// The offer panel: a title, the column titles over the list and its frame.
+// The offer panel: the column titles over the list and its frame.
 Canvas OfferPanel() {
   Canvas c(560, 290);
   c.VGradient(0, 0, 560, 290, Rgb{56, 64, 52}, Rgb{24, 28, 22});
   c.Bevel(0, 0, 560, 290, 2, Rgb{128, 140, 116}, Rgb{8, 10, 8});
-  c.Label(12, 6, "兵器提供", 13, Brass);
   const THead heads[] = {{40, "種別"}, {92, "兵器名"}, {188, "空"}, {220, "地"}, {252, "施"}, {284, "艦"},
                          {316, "潜"},  {348, "防"},    {380, "回"}, {412, "移"}, {452, "価格"}};
   for (const THead& h : heads) c.Label(9 + h.X, 10, h.Title, 11, Ink);
