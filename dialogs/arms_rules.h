@@ -39,7 +39,9 @@ bool CanStartProduction(const TCamp* camp, const ArmInfo& arms, const TInst& ins
 
 // Half the difference of a conversion's cost, truncated toward zero (may be negative: the start test
 // uses it so); ConversionShown is what is shown and paid (never negative).
-constexpr int32_t ConversionHalfDifference(int32_t own, int32_t target) { return (target - own) / 2; }
+constexpr int32_t ConversionHalfDifference(int32_t own, int32_t target) {
+  return static_cast<int32_t>((int64_t{target} - own) / 2);
+}
 constexpr int32_t ConversionShown(int32_t own, int32_t target) {
   const int32_t d = ConversionHalfDifference(own, target);
   return d < 0 ? 0 : d;
