@@ -6,6 +6,7 @@
 #include "frame/compositor.h"
 #include "frame/helpers.h"
 #include "frame/image_list.h"
+#include "frame/picture_source.h"
 #include "frame/sprite.h"
 #include "frame/text.h"
 #include "slg/world.h"
@@ -37,7 +38,8 @@ void DrawStatChange(TABitmap& bitmap, int x, int y, const TABitmap* strip, int o
 
 std::unique_ptr<TABitmap> HalfSizeBitmap(const TABitmap& src) {
   const int w = src.Width() / 2, h = src.Height() / 2;
-  auto out = std::make_unique<TABitmap>();
+  std::unique_ptr<TABitmap> out = NewPicture();
+  SetPictureHasAlpha(*out, PictureHasAlpha(src));
   if (w <= 0 || h <= 0) return out;
   out->SetSize(w, h);
   for (int y = 0; y < h; ++y) {
@@ -102,7 +104,7 @@ void TScrollList::Build(TMode& mode, const std::string& rowSheet, int rows, int 
   UpButton = AddSheetButton(mode, "ScBtn_UP.png", upX, upY, z, true, 0, std::move(scrollUp)).Button;
   DownButton = AddSheetButton(mode, "ScBtn_DW.png", downX, downY, z, true, 0, std::move(scrollDown)).Button;
   const int upH = UpButton->Image ? UpButton->Image->Height() : 0;
-  Thumb = AddSheetButton(mode, "ScBtn_Slider.png", upX, upY + upH, z + 1, false, 0, nullptr).Button;
+  Thumb = AddSheetButton(mode, "ScBtn_Slider.png", upX, upY + upH, z + 1, true, 0, nullptr).Button;
   Track = mode.AddSprite(new TModeSprite, mode.AddImage(trackPicture), upX + 10, upY + upH, z, 255, false, true);
   const int thumbH = Thumb->Image ? Thumb->Image->Height() : 0;
   State.SliderTop = upY + upH;

@@ -34,7 +34,8 @@ void DrawNumber(TABitmap& dest, int x, int y, const TABitmap* strip, const char*
 // strip's minus sign, a positive one no plus), the rest as text in the bitmap's font.
 void DrawStatChange(TABitmap& bitmap, int x, int y, const TABitmap* strip, int oldValue, int newValue);
 
-// The picture at half its width and height, each pixel the mean of a 2x2 block, all four bytes.
+// The picture at half its width and height, each pixel the mean of a 2x2 block, all four bytes; it
+// is drawn with per-pixel transparency when the source is.
 std::unique_ptr<TABitmap> HalfSizeBitmap(const TABitmap& src);
 
 // A button from a four-cell sheet whose cells can be reloaded and drawn on (rows, icons).

@@ -166,6 +166,7 @@ TEST_F(ArmsDialogsTest, DevelopmentChartShowsItsIconsAndTheScrollListMovesByOne)
   EXPECT_EQ(d->List.State.TopRow, 0);
   EXPECT_EQ(d->List.Thumb->Y, d->List.State.SliderTop);
   EXPECT_EQ(Clicks(), clicksBefore + 3);
+  ClickOn(d->List.Rows[0].Button);
   Frame();
   WriteShotIfAsked("develop_dialog");
 }
@@ -327,6 +328,7 @@ TEST_F(ProductionTest, ACarrierComesWithItsCarriedUnitAndTakesOneSlot) {
 }
 
 TEST_F(ArmsDialogsTest, TheArmsSheetShowsOneRowAndItsOKReturnsZero) {
+  Row(TMiniWorld::ArmsTank).Picture.Assign("tank");  // a picture of the demo set
   TArmsDetailDlgMode* d = OpenArmsDetailSheet(owner, TMiniWorld::ArmsTank);
   EXPECT_EQ(d->Name, "ProductDlgMode");
   Frame();

@@ -73,9 +73,9 @@ Canvas SlantArrow(int w, int h) {
   return c;
 }
 
-// An empty icon slot: four looks of a dashed frame on the key colour.
+// An empty icon slot: four looks of a frame on a dark ground.
 Canvas EmptyIcons(int w, int h) {
-  Canvas c(w * 4, h, Key);
+  Canvas c(w * 4, h, Rgb{34, 38, 46});
   for (int look = 0; look < 4; ++look) {
     const Rgb edge = look == 1 ? Rgb{200, 190, 150} : Rgb{110, 110, 110};
     c.Frame(look * w + 2, 2, w - 4, h - 4, 1, edge);
@@ -91,14 +91,16 @@ Canvas IconLabel(const char* word, Rgb band) {
   return c;
 }
 
-// A choice caption: the band to the right of the choice icon, with a branch line for the later ones.
+// A choice caption: the band to the right of the choice icon (its text at y 12, or 46 for the later
+// ones). A later caption starts 27 pixels below the top of the one before: its top is transparent
+// (by its mask) but for the branch down from the choice above.
 Canvas Caption(bool later) {
-  const int h = later ? 72 : 44;
+  const int top = later ? 37 : 3, h = top + 42;
   Canvas c(290, h, Plate);
-  const int top = later ? 34 : 0;
-  c.RoundRect(30, top + 2, 256, 40, 6, demo::Darker(Plate, 20));
-  c.Frame(30, top + 2, 256, 40, 1, Brass);
-  if (later) c.Rect(60, 0, 3, top + 4, Brass);
+  if (later) c.Clear(0, 0, 290, top);
+  c.RoundRect(30, top, 256, h - top - 2, 6, demo::Darker(Plate, 20));
+  c.Frame(30, top, 256, h - top - 2, 1, Brass);
+  if (later) c.Rect(60, 0, 3, top + 2, Brass);
   return c;
 }
 
@@ -107,11 +109,14 @@ Canvas Caption(bool later) {
 DEMO_ASSET(arms_dialogs) {
   using demo::Graph;
   // Development.
-  Canvas develop = Plated(320, 420);
-  develop.Rect(8, 172, 280, 1, Brass);
-  develop.Label(40, 160, "兵種", 11, Brass);
-  develop.Label(92, 160, "名称", 11, Brass);
-  develop.Label(244, 160, "開発費", 11, Brass);
+  // The panels whose text is black are light.
+  constexpr Rgb Light{178, 170, 140};
+  Canvas develop = Plated(320, 420, Light);
+  constexpr Rgb Umber{92, 70, 40};
+  develop.Rect(8, 172, 280, 1, Umber);
+  develop.Label(40, 160, "兵種", 11, Umber);
+  develop.Label(92, 160, "名称", 11, Umber);
+  develop.Label(244, 160, "開発費", 11, Umber);
   out.Picture(Graph, "Dlg_Develop.jpg", develop);
   const char* const devCosts[3] = {"資金", "開発", "期間"};
   out.Picture(Graph, "Dlg_ArmsDetail.jpg", DetailPanel(240, 420, 171, 320, devCosts));
@@ -126,19 +131,18 @@ DEMO_ASSET(arms_dialogs) {
   out.Picture(Graph, "Dlg_Arr4.png", Arrow(14, 86, true), demo::WithMask);
   out.Picture(Graph, "Dlg_Arr5.png", Arrow(14, 42, true), demo::WithMask);
   // Production.
-  Canvas product = Plated(540, 330);
-  product.Rect(314, 66, 186, 1, Brass);
-  product.Label(318, 52, "生産可能な兵器", 12, Brass);
+  Canvas product = Plated(540, 330, Light);
+  product.Rect(314, 66, 186, 1, Umber);
+  product.Label(318, 52, "生産可能な兵器", 12, Umber);
   out.Picture(Graph, "Dlg_Product.jpg", product);
-  Canvas slots(300, 220, Paper);
+  Canvas slots(300, 220, Rgb{136, 126, 98});
   slots.Rect(0, 34, 300, 2, Brass);
   const char* const productCosts[2] = {"資金", "工業"};
   for (int r = 0; r < 2; ++r) slots.Label(6, 180 + 20 * r, productCosts[r], 13, Rgb{60, 50, 30});
   slots.Label(160, 200, "期間", 13, Rgb{60, 50, 30});
-  for (int r = 0; r < 8; ++r) {
-    const int x = r == 7 ? 136 : (r % 2 == 0 ? 136 : 212), y = r == 7 ? 168 : 92 + 19 * (r / 2);
-    slots.Label(x, y, ValueLabels[r], 11, Rgb{60, 50, 30});
-  }
+  // Each label left of its value: air, land, facility, ship, submarine, defence, evasion, move.
+  const int slotValueAt[8][2] = {{168, 92}, {244, 92}, {168, 111}, {244, 111}, {168, 130}, {168, 149}, {244, 149}, {168, 168}};
+  for (int r = 0; r < 8; ++r) slots.Label(slotValueAt[r][0] - 34, slotValueAt[r][1] + 1, ValueLabels[r], 11, Rgb{40, 32, 20});
   out.Picture(Graph, "DlPnl_Butai.png", slots);
   out.Picture(Graph, "Lb_Product.png", IconLabel("生産中", Rgb{150, 60, 40}), demo::WithMask);
   out.Picture(Graph, "Ic_ANull.png", EmptyIcons(48, 32));
@@ -147,6 +151,8 @@ DEMO_ASSET(arms_dialogs) {
   out.Picture(Graph, "ScBtn_LinePrd.png", Canvas(4, 197, Rgb{70, 76, 90}));
   // The arms detail sheet.
   Canvas sheet = Plated(300, 330);
+  const int sheetValueAt[8][2] = {{172, 66}, {252, 66}, {172, 84}, {252, 84}, {172, 102}, {172, 120}, {252, 120}, {172, 138}};
+  for (int r = 0; r < 8; ++r) sheet.Label(sheetValueAt[r][0] - 36, sheetValueAt[r][1] + 1, ValueLabels[r], 11, Ink);
   const char* const sheetCosts[3] = {"資金", "開発", "工業"};
   for (int r = 0; r < 3; ++r) sheet.Label(10, 198 + 18 * r, sheetCosts[r], 13, Brass);
   sheet.Label(140, 214, "開発期間", 11, Brass);
@@ -162,7 +168,7 @@ DEMO_ASSET(arms_dialogs) {
   out.Picture(Graph, "Btn_CusStart.jpg", demo::ButtonStrip(160, 30, Rgb{150, 126, 70}, "改造開始"));
   out.Picture(Graph, "Lb_unDevelop.png", IconLabel("未開発", Rgb{90, 90, 90}), demo::WithMask);
   out.Picture(Graph, "Dlg_Custom01.jpg", Caption(false));
-  out.Picture(Graph, "Dlg_Custom02.jpg", Caption(true));
+  out.Picture(Graph, "Dlg_Custom02.jpg", Caption(true), demo::WithMask);
   // Facility upgrade.
   Canvas built = Plated(320, 360);
   out.Picture(Graph, "Dlg_Built.jpg", built);

@@ -32,9 +32,9 @@ std::string FirstChar(const std::string& s) {
   return s.substr(0, lead && s.size() > 1 ? 2 : 1);
 }
 
-// A facility icon: four 40 x 40 cells on green, a plate with the type's first character.
+// A facility icon: four 40 x 40 cells on transparent green (keyed or masked), a plate with the type's first character.
 Canvas FacilityIcon(const std::string& type) {
-  Canvas c(160, 40, Key);
+  Canvas c(160, 40, Key, 255);
   const Rgb base = type == "-1" ? Rgb{70, 70, 70} : ColourOf(type);
   for (int look = 0; look < 4; ++look) {
     const Rgb face = look == 1 ? demo::Lighter(base, 40) : look == 2 ? demo::Darker(base, 40) : look == 3 ? Rgb{96, 96, 96} : base;
@@ -53,9 +53,9 @@ Canvas Flag(const std::string& name, Rgb colour, int wdt, int hgt) {
   return c;
 }
 
-// An arms icon: four 48 x 32 cells on green with a silhouette block and the picture's name.
+// An arms icon: four 48 x 32 cells on transparent green (keyed or masked) with a silhouette block and the picture's name.
 Canvas ArmsIcon(const std::string& picture) {
-  Canvas c(192, 32, Key);
+  Canvas c(192, 32, Key, 255);
   const Rgb base = ColourOf(picture);
   for (int look = 0; look < 4; ++look) {
     const Rgb face = look == 1 ? demo::Lighter(base, 40) : look == 2 ? demo::Darker(base, 40) : look == 3 ? Rgb{96, 96, 96} : base;
@@ -113,7 +113,7 @@ DEMO_ASSET(strategy_icons) {
   const w::WorldData& data = w::DemoWorldData();
   for (const w::InstType& t : data.instTypes) {
     // The vacant site's icon is the screen's own (it is loaded before any area is shown).
-    if (t.name != "空き地") out.Picture(demo::Graph, "Ic_B" + t.name + ".png", FacilityIcon(t.name));
+    if (t.name != "空き地") out.Picture(demo::Graph, "Ic_B" + t.name + ".png", FacilityIcon(t.name), demo::WithMask);
   }
   Canvas names(120, 16 * 30, Rgb{24, 24, 28});
   for (int c = 0; c < w::CampTotal; ++c) {
@@ -129,7 +129,7 @@ DEMO_ASSET(strategy_icons) {
   std::set<std::string> drawn;
   for (const w::ArmRow& a : data.arms) {
     if (!drawn.insert(a.picture).second) continue;
-    out.Picture(demo::Graph, "IC_A" + a.picture + ".png", ArmsIcon(a.picture));
+    out.Picture(demo::Graph, "IC_A" + a.picture + ".png", ArmsIcon(a.picture), demo::WithMask);
     out.Picture(demo::Graph, "Il_A" + a.picture + ".jpg", Illustration(a));
   }
 }
