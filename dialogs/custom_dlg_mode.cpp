@@ -167,12 +167,17 @@ void TCustomDlgMode::Update(TObject* Sender, int LagCount) {
   }
 }
 
-TCustomDlgMode* OpenCustomDialog(TMode* owner, TButai* butai, TCamp* camp) {
+TCustomDlgMode* NewCustomDialog(TMode* owner, TButai* butai, TCamp* camp) {
   auto* d = new TCustomDlgMode(owner);
   d->ResultBase = dkCustom;
   d->SubCode = 0;
   d->Butai = butai;
   d->Camp = camp;
+  return d;
+}
+
+TCustomDlgMode* OpenCustomDialog(TMode* owner, TButai* butai, TCamp* camp) {
+  TCustomDlgMode* d = NewCustomDialog(owner, butai, camp);
   owner->ShowOver(d);
   return d;
 }
@@ -269,12 +274,17 @@ void TBuildDlgMode::Update(TObject* Sender, int LagCount) {
   }
 }
 
-TBuildDlgMode* OpenBuildDialog(TMode* owner, TInst* inst, TCamp* camp) {
+TBuildDlgMode* NewBuildDialog(TMode* owner, TInst* inst, TCamp* camp) {
   auto* d = new TBuildDlgMode(owner);
   d->ResultBase = dkBuild;
   d->SubCode = 0;
   d->Inst = inst;
   d->Camp = camp;
+  return d;
+}
+
+TBuildDlgMode* OpenBuildDialog(TMode* owner, TInst* inst, TCamp* camp) {
+  TBuildDlgMode* d = NewBuildDialog(owner, inst, camp);
   owner->ShowOver(d);
   return d;
 }

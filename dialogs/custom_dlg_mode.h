@@ -88,3 +88,6 @@ class TBuildDlgMode : public TMode {
 TCustomDlgMode* OpenCustomDialog(TMode* owner, TButai* butai, TCamp* camp);
 // Opens the upgrade dialog for the facility over owner (which then waits for dkBuild).
 TBuildDlgMode* OpenBuildDialog(TMode* owner, TInst* inst, TCamp* camp);
+// The same two, made and filled but not yet shown.
+TCustomDlgMode* NewCustomDialog(TMode* owner, TButai* butai, TCamp* camp);
+TBuildDlgMode* NewBuildDialog(TMode* owner, TInst* inst, TCamp* camp);

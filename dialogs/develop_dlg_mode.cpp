@@ -264,12 +264,17 @@ void TDevelopDlgMode::Update(TObject* Sender, int LagCount) {
 }
 
 TDevelopDlgMode* OpenDevelopDialog(TMode* owner, TCamp* camp, int areaNumber, int slot) {
+  TDevelopDlgMode* d = NewDevelopDialog(owner, camp, areaNumber, slot);
+  owner->ShowOver(d);
+  return d;
+}
+
+TDevelopDlgMode* NewDevelopDialog(TMode* owner, TCamp* camp, int areaNumber, int slot) {
   auto* d = new TDevelopDlgMode(owner);
   d->ResultBase = dkDevelop;
   d->SubCode = 0;
   d->Camp = camp;
   d->AreaNumber = areaNumber;
   d->Slot = slot;
-  owner->ShowOver(d);
   return d;
 }

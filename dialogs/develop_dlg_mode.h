@@ -59,3 +59,5 @@ class TDevelopDlgMode : public TMode {
 // Opens the development dialog over owner (the strategy mode, which then waits for dkDevelop): camp
 // develops at the facility in slot of area areaNumber.
 TDevelopDlgMode* OpenDevelopDialog(TMode* owner, TCamp* camp, int areaNumber, int slot);
+// The same, made and filled but not yet shown.
+TDevelopDlgMode* NewDevelopDialog(TMode* owner, TCamp* camp, int areaNumber, int slot);

@@ -250,12 +250,17 @@ void TProductDlgMode::Update(TObject* Sender, int LagCount) {
   }
 }
 
-TProductDlgMode* OpenProductDialog(TMode* owner, TInst* inst, TCamp* camp) {
+TProductDlgMode* NewProductDialog(TMode* owner, TInst* inst, TCamp* camp) {
   auto* d = new TProductDlgMode(owner);
   d->ResultBase = dkProduct;
   d->SubCode = 0;
   d->Inst = inst;
   d->Camp = camp;
+  return d;
+}
+
+TProductDlgMode* OpenProductDialog(TMode* owner, TInst* inst, TCamp* camp) {
+  TProductDlgMode* d = NewProductDialog(owner, inst, camp);
   owner->ShowOver(d);
   return d;
 }

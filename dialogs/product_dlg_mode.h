@@ -79,5 +79,7 @@ class TArmsDetailDlgMode : public TMode {
 // Opens the production dialog for the facility over owner (the strategy mode, which then waits for
 // dkProduct); camp is the player camp, who pays.
 TProductDlgMode* OpenProductDialog(TMode* owner, TInst* inst, TCamp* camp);
+// The same, made and filled but not yet shown.
+TProductDlgMode* NewProductDialog(TMode* owner, TInst* inst, TCamp* camp);
 // Opens the detail sheet of arms row armsIndex over owner; its result is 0.
 TArmsDetailDlgMode* OpenArmsDetailSheet(TMode* owner, int armsIndex);

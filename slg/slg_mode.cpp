@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "dialogs/arms_tool_dialogs.h"
 #include "dialogs/confirm_dlg_mode.h"
 #include "dialogs/info_dlg_mode.h"
 #include "frame/abitmap.h"
@@ -61,6 +62,7 @@ void InstallStrategyMode() {
     return slg && slg->PlayerCamp ? slg->PlayerCamp->Number : ScriptVars[svPlayerCamp];
   };
   SlgChildren.CreateGameMenu = [](TSLGMode& slg) -> TMode* { return new TGameMenuMode(&slg); };
+  SlgChildren.CreateToolDialog = CreateArmsToolDialog;
   SlgChildren.CreateInfoBox = [](TSLGMode& slg) -> TMode* {
     auto* box = new TInfoDlgMode(&slg);
     box->ResultBase = dkInfo;

@@ -1,7 +1,8 @@
 // The pictures of the dialogs that develop, produce, convert and upgrade: their panels with the
 // labels of the values and costs, the list rows, the start buttons, the evolution chart's arrows
-// and empty icons, the production slot's empty and busy looks, and the choice captions. The arms
-// icons and illustrations, the digit strips and the scroll buttons are the strategy screen's.
+// and empty icons, the production slot's empty look, and the choice captions. The arms
+// icons and illustrations, the digit strips and the scroll buttons are the strategy screen's, and
+// the busy label "Lb_Product.png" the side panels'.
 #include <string>
 
 #include "tools/mkdemo/demo.h"
@@ -144,7 +145,6 @@ DEMO_ASSET(arms_dialogs) {
   const int slotValueAt[8][2] = {{168, 92}, {244, 92}, {168, 111}, {244, 111}, {168, 130}, {168, 149}, {244, 149}, {168, 168}};
   for (int r = 0; r < 8; ++r) slots.Label(slotValueAt[r][0] - 34, slotValueAt[r][1] + 1, ValueLabels[r], 11, Rgb{40, 32, 20});
   out.Picture(Graph, "DlPnl_Butai.png", slots);
-  out.Picture(Graph, "Lb_Product.png", IconLabel("生産中", Rgb{150, 60, 40}), demo::WithMask);
   out.Picture(Graph, "Ic_ANull.png", EmptyIcons(48, 32));
   out.Picture(Graph, "Btn_PrdStart.jpg", demo::ButtonStrip(100, 28, Rgb{150, 126, 70}, "生産"));
   out.Picture(Graph, "DlPnl_ArmsItem.png", RowSheet(186, 18));
