@@ -170,12 +170,9 @@ void TSLGMode::ChartRowClick(TModeSprite* Sender) {
       DebugLog("ChartRowClick: no arms detail sheet");
       return;
     }
+    const int32_t before = UiState;
     UiState = usChildOpen;
-    if (TMode* sheet = SlgChildren.CreateArmsDetail(*this, Sender->Id)) {
-      ShowOver(sheet);
-    } else {
-      UiState = usIdle;
-    }
+    if (!SlgChildren.CreateArmsDetail(*this, Sender->Id)) UiState = before;
     return;
   }
   if (ChartKind != 1 || !World) return;

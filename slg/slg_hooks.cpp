@@ -16,23 +16,10 @@ void TSLGMode::FactionPhase() {
 void TSLGMode::ProcessBattleQueue() {}
 void TSLGMode::MovePhase() {}
 void TSLGMode::CheckGameEnd() {}
-void TSLGMode::SelectAreaInst(int, int, bool) {}
-void TSLGMode::DisplayInstDetail(int, int) {}
-void TSLGMode::DisplayButaiDetail(int) {}
-void TSLGMode::OpenSave() {}
-void TSLGMode::OpenLoad() {}
 // The settings screen over the map; it closes with mrClosed, which restarts the map's music.
 void TSLGMode::OpenConfig() {
   UiState = usChildOpen;
   OpenConfigScreen(this);
 }
-void TSLGMode::MapMouseDown(TObject*, MouseButton, ShiftState, int, int) {}
-void TSLGMode::MapMouseUp(TObject*, MouseButton, ShiftState, int, int) {}
-void TSLGMode::MapClick(TModeSprite*) {}
-void TSLGMode::InstClick(TModeSprite*) {}
 void TSLGMode::ToolButtonClick(TModeSprite*) { DebugLog("ToolButtonClick"); }
-void TSLGMode::ButaiTagClick(TModeSprite*) {}
-void TSLGMode::ButaiTagRightClick(TModeSprite*) {}
-void TSLGMode::ButaiListUp(TModeSprite*) {}
-void TSLGMode::ButaiListDown(TModeSprite*) {}
 bool TSLGMode::CanMoveTo(int, int) { return false; }

@@ -1,6 +1,6 @@
 // The chart pictures the strategy screen topic does not draw: both chart headers with their column
 // titles over the row texts' places, the unit chart's row and row frame, and the weapons offer's
-// panel, list, buttons and scroll line.
+// panel, list and buttons (its scroll line is the arms dialogs topic's "ScBtn_LinePrd.png").
 #include <string>
 
 #include "tools/mkdemo/demo.h"
@@ -67,5 +67,4 @@ DEMO_ASSET(charts) {
   out.Picture(Graph, "DlPnl_LicList.jpg", list);
   out.Picture(Graph, "Btn_LicOK.jpg", Button(150, 30, Rgb{70, 110, 70}, "購入する"));
   out.Picture(Graph, "Btn_LicClose.jpg", Button(150, 30, Rgb{110, 80, 64}, "見送る"));
-  out.Picture(Graph, "ScBtn_LinePrd.png", Canvas(4, 185, Rgb{70, 84, 66}));
 }

@@ -219,8 +219,8 @@ DEMO_ASSET(strategy_screen) {
   out.Picture(Graph, "Btn_Phase_cm.jpg", LabelledStrip(170, 40, Rgb{120, 70, 56}, "命令フェイズ終了", 18));
   out.Picture(Graph, "Chrt_Pnl01.png", Canvas(768, 18, Rgb{30, 34, 42}));
   out.Picture(Graph, "Chrt_Frm.png", ChartFrame(), demo::WithMask);
-  out.Picture(Graph, "Mj14.png", DigitStrip(12, 14, Rgb{240, 232, 200}), demo::WithMask);
-  out.Picture(Graph, "Mj14r.png", DigitStrip(12, 14, Rgb{236, 70, 60}), demo::WithMask);
+  out.Picture(Graph, "Mj14.png", DigitStrip(10, 14, Rgb{240, 232, 200}), demo::WithMask);
+  out.Picture(Graph, "Mj14r.png", DigitStrip(10, 14, Rgb{236, 70, 60}), demo::WithMask);
   out.Picture(Graph, "Mj12.png", DigitStrip(9, 12, Rgb{240, 232, 200}), demo::WithMask);
   out.Picture(Graph, "tile01.png", HatchTile(true));
   out.Picture(Graph, "tile02.png", HatchTile(false));
