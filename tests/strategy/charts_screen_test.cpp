@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "dialogs/license_dlg_mode.h"
+#include "dialogs/product_dlg_mode.h"
 #include "frame/abitmap.h"
 #include "frame/main_form.h"
 #include "platform/picture.h"
@@ -177,6 +178,29 @@ TEST_F(ChartsScreenTest, UnitsThatEndOrLeaveTheMapWhileListedAreNeverTouched) {
   slg->ChartRowClick(slg->ChartRows[0]);
   EXPECT_TRUE(slg->ChartButai.empty());
   EXPECT_EQ(slg->ChartSlider->Y, slg->SliderTop);
+}
+
+// A row of the arms chart opens the real arms detail sheet of its arms row over the map; the sheet's
+// result 0 has no arm in the map's dispatch, so the map keeps waiting as a child left it (-1).
+TEST_F(StrategyTest, AnArmsChartRowOpensTheArmsDetailSheet) {
+  ASSERT_TRUE(NewGame(1));
+  for (int i = 0; i < 20 && form->CurrentMode != slg; ++i) {
+    slg->Result = dkInfo + subInfoReport;  // the report box of the turn start, read
+    Frame();
+  }
+  slg->OpenArmsChart(nullptr);
+  slg->ChartScrollDown(nullptr);
+  slg->ChartRowClick(slg->ChartRows[2]);
+  auto* sheet = dynamic_cast<TArmsDetailDlgMode*>(form->CurrentMode);
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->ArmsIndex, 3);
+  EXPECT_EQ(slg->UiState, usChildOpen);
+  Frame();
+  sheet->OKClick(sheet->OKButton);
+  for (int i = 0; i < 3; ++i) Frame();
+  EXPECT_EQ(form->CurrentMode, slg);
+  EXPECT_EQ(slg->UiState, usChildOpen);
+  EXPECT_TRUE(slg->ChartShown);
 }
 
 // The weapons offer on the demo pictures over the map, as the player sees it after the notice's OK
