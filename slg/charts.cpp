@@ -174,8 +174,8 @@ void SortButai(std::vector<TButai*>& list, int x) {
   if (TButaiCompare c = ButaiColumnCompare(x)) SortBy(list, c);
 }
 
-int ScrollUp(int top) { return std::max(top - 1, 0); }
-int ScrollDown(int top, int n) { return top + VisibleRows < n ? top + 1 : top; }
+int ScrollUp(int top) { return top > 0 ? top - 1 : 0; }
+int ScrollDown(int top, int n) { return int64_t{top} + VisibleRows < n ? top + 1 : top; }
 
 int SliderY(int top, int n, int sliderTop, int sliderBottom) {
   if (n <= VisibleRows) return sliderTop;

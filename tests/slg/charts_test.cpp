@@ -153,6 +153,8 @@ TEST(ChartsTest, ScrollingAndSlider) {
   for (int i = 0; i < 30; ++i) top = charts::ScrollDown(top, 20);
   EXPECT_EQ(top, 12);
   EXPECT_EQ(charts::ScrollUp(top), 11);
+  EXPECT_EQ(charts::ScrollDown(INT32_MAX, 20), INT32_MAX);  // no overflow past the list's end
+  EXPECT_EQ(charts::ScrollUp(INT32_MIN), 0);
   struct TCase {
     int top, n, sliderTop, sliderBottom, want;
   };
