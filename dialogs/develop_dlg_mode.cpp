@@ -84,7 +84,8 @@ void TDevelopDlgMode::DrawRows() {
     char cost[16];
     std::snprintf(cost, sizeof cost, "%5d", arms->DevCost);
     DrawOnButtonLooks(*this, row, [&](TABitmap& pic) {
-      SetFont(pic, Black, 12);
+      // Small enough that the cost column ("%5d" at 254) stays on the row.
+      SetFont(pic, Black, 11);
       DrawTextPlain(pic, 24, 4, pic.Font, ArmTypeName(arms->ArmType));
       DrawTextPlain(pic, 84, 4, pic.Font, UnescapeName(arms->Name.View()));
       DrawTextPlain(pic, 254, 4, pic.Font, cost);
