@@ -9,9 +9,24 @@
 #include "frame/picture_source.h"
 #include "frame/sprite.h"
 #include "frame/text.h"
+#include "slg/slg_mode.h"
 #include "slg/world.h"
 
 const char* const ArmsPanelFontName = "\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e";
+
+void SetArmsFont(TABitmap& picture, TColor colour, int height) {
+  picture.Font.Name = ArmsPanelFontName;
+  picture.Font.Color = colour;
+  picture.Font.Height = height;
+}
+
+void PaintOwnerStatusBar(TMode& dialog) {
+  if (auto* slg = dynamic_cast<TSLGMode*>(dialog.OwnerMode)) slg->PaintStatusBar();
+}
+
+void SetModeDirty(TMode& mode) {
+  if (mode.Compositor) mode.Compositor->Dirty = 1;
+}
 
 void TDigitStrips::Load(TMode& mode) {
   White = mode.AddImage("Mj14.png");
@@ -85,6 +100,10 @@ void DrawOnButtonLooks(TMode& mode, const TSheetButton& b, const std::function<v
     if (TABitmap* pic = mode.Images->GetItem(b.FirstImage + i)) draw(*pic);
 }
 
+std::array<int, 8> ArmsValues(const ArmInfo& a) {
+  return {a.Attack[0], a.Attack[1], a.Attack[2], a.Attack[3], a.Attack[4], a.Defence, a.Evasion, a.Move};
+}
+
 std::string ArmsIconName(const ArmInfo& arms) { return "IC_A" + std::string(arms.Picture.View()) + ".png"; }
 std::string ArmsIllustrationName(const ArmInfo& arms) { return "Il_A" + std::string(arms.Picture.View()) + ".jpg"; }
 
@@ -118,10 +137,22 @@ void TScrollList::PlaceThumb() {
   Thumb->UpdateVisibleRect();
 }
 
+bool TScrollList::StepUp() {
+  if (!State.Up()) return false;
+  PlaceThumb();
+  return true;
+}
+
+bool TScrollList::StepDown() {
+  if (!State.Down()) return false;
+  PlaceThumb();
+  return true;
+}
+
 void TScrollList::Move(TMode& mode, int y) {
   if (!State.Move(y)) return;
   PlaceThumb();
-  if (mode.Compositor) mode.Compositor->Dirty = 1;
+  SetModeDirty(mode);
 }
 
 bool TScrollList::Release() {

@@ -3,6 +3,7 @@
 // row of old value => new value (difference), the half-size icon strips of the evolution chart, the
 // four-cell buttons whose pictures are redrawn in place, and the scrolled list of rows with its
 // UP/DW buttons and slider.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,13 @@ class TCamp;
 
 // "ＭＳ ゴシック": the panels' face.
 extern const char* const ArmsPanelFontName;
+
+// The panels' face in colour and height on a picture.
+void SetArmsFont(TABitmap& picture, TColor colour, int height);
+// The owner's status bar repainted when the owner is the strategy mode (after a payment).
+void PaintOwnerStatusBar(TMode& dialog);
+// The mode's screen drawn again in the next frame.
+void SetModeDirty(TMode& mode);
 
 // The digit strips of the dialogs: index 0 white "Mj14.png", 1 red "Mj14r.png" (16 cells each).
 struct TDigitStrips {
@@ -51,6 +59,10 @@ void ReloadSheetButtonFrom(TMode& mode, const TSheetButton& b, const TABitmap& s
 // Text into the normal, hover and pressed pictures (not the disabled one).
 void DrawOnButtonLooks(TMode& mode, const TSheetButton& b, const std::function<void(TABitmap&)>& draw);
 
+// The eight values the detail panels show, in their order: attack against air, land, facility, ship
+// and submarine, defence, evasion, move.
+std::array<int, 8> ArmsValues(const ArmInfo& arms);
+
 // The arms illustration and icon sheet names.
 std::string ArmsIconName(const ArmInfo& arms);
 std::string ArmsIllustrationName(const ArmInfo& arms);
@@ -78,6 +90,9 @@ class TScrollList {
   void SetCount(int count) { State.Count = count; }
   // The thumb placed at the state's ThumbY.
   void PlaceThumb();
+  // One row up or down when the list can move, the thumb following; true when it moved.
+  bool StepUp();
+  bool StepDown();
   // Press on the thumb, pointer moves and the release (true when the rows must be redrawn).
   void Press(int y) { State.Press(y); }
   void Move(TMode& mode, int y);

@@ -16,26 +16,13 @@
 namespace {
 constexpr TColor Black = 0x000000, White = 0xFFFFFF;
 
-void SetFont(TABitmap& b, TColor colour, int height) {
-  b.Font.Name = ArmsPanelFontName;
-  b.Font.Color = colour;
-  b.Font.Height = height;
-}
-
-void PaintOwnerStatusBar(TMode& dialog) {
-  if (auto* slg = dynamic_cast<TSLGMode*>(dialog.OwnerMode)) slg->PaintStatusBar();
-}
 
 // The panel's picture again, from now on without its colour key.
 TABitmap* ReloadUnkeyed(TMode& mode, TModeSprite* panel, const std::string& picture) {
   if (!panel) return nullptr;
   mode.LoadSpriteImage(panel, picture, -1, -1, -1, 255, false, true);
-  if (panel->Image) SetFont(*panel->Image, White, 20);
+  if (panel->Image) SetArmsFont(*panel->Image, White, 20);
   return panel->Image;
-}
-
-void SetDirty(TMode& mode) {
-  if (mode.Compositor) mode.Compositor->Dirty = 1;
 }
 }  // namespace
 
@@ -65,7 +52,7 @@ TSheetButton& TChoiceColumn::Add(TMode& mode, TModeSprite* panel, int o, const s
   caption->OnClick = std::move(click);
   if (caption->Image) {
     TABitmap& c = *caption->Image;
-    SetFont(c, White, 20);
+    SetArmsFont(c, White, 20);
     const int b = o == 0 ? 0 : 1;
     DrawTextStyled(1, 87 + b, 12 + 34 * b, text, c.Font, Black, c);
   }
@@ -82,7 +69,7 @@ TCustomDlgMode::TCustomDlgMode(TMode* owner) : TMode(owner) {
   if (Compositor) Compositor->Animating = 0;
 }
 
-TCustomDlgMode::~TCustomDlgMode() { SetDirty(*this); }
+TCustomDlgMode::~TCustomDlgMode() { SetModeDirty(*this); }
 
 void TCustomDlgMode::BuildScreen() {
   Dimmer = AddDialogDimmer(*this);
@@ -95,7 +82,7 @@ void TCustomDlgMode::BuildScreen() {
   StartButton->SetEnabled(false);
   if (!Butai || !Butai->Arms) return;
   if (Panel->Image) {
-    SetFont(*Panel->Image, White, 20);
+    SetArmsFont(*Panel->Image, White, 20);
     TABitmap icon;
     LoadSheetCell(ArmsIconName(*Butai->Arms), icon, 4, 1, 0);
     DrawBitmapAt(*Panel->Image, 10, 10, icon);
@@ -127,9 +114,8 @@ void TCustomDlgMode::ShowTarget(int k) {
   DrawTextStyled(1, 114 - TextWidth(p->Font, t->Name.View()) / 2, 9, UnescapeName(t->Name.View()), p->Font, Black, *p);
   p->Font.Height = 14;
   const TABitmap* white = Digits.Get(*this, false);
-  const int oldV[8] = {own.Attack[0], own.Attack[1], own.Attack[2], own.Attack[3], own.Attack[4], own.Defence, own.Evasion, own.Move};
-  const int newV[8] = {t->Attack[0], t->Attack[1], t->Attack[2], t->Attack[3], t->Attack[4], t->Defence, t->Evasion, t->Move};
-  for (int r = 0; r < 8; ++r) DrawStatChange(*p, 88, 171 + 18 * r, white, oldV[r], newV[r]);
+  const auto oldV = ArmsValues(own), newV = ArmsValues(*t);
+  for (size_t r = 0; r < 8; ++r) DrawStatChange(*p, 88, 171 + 18 * static_cast<int>(r), white, oldV[r], newV[r]);
   const TCampPurse purse = CampPurse(Camp);
   const int32_t money = arms_rules::ConversionShown(own.CostMoney, t->CostMoney);
   const int32_t industry = arms_rules::ConversionShown(own.CostIndustry, t->CostIndustry);
@@ -139,7 +125,7 @@ void TCustomDlgMode::ShowTarget(int k) {
   const bool ok = arms_rules::CanStartConversion(Camp, own, *t);
   StartButton->SetEnabled(ok);
   if (ok) StartButton->Id = k;
-  SetDirty(*this);
+  SetModeDirty(*this);
 }
 
 void TCustomDlgMode::StartClick(TModeSprite* Sender) {
@@ -191,7 +177,7 @@ TBuildDlgMode::TBuildDlgMode(TMode* owner) : TMode(owner) {
   if (Compositor) Compositor->Animating = 0;
 }
 
-TBuildDlgMode::~TBuildDlgMode() { SetDirty(*this); }
+TBuildDlgMode::~TBuildDlgMode() { SetModeDirty(*this); }
 
 void TBuildDlgMode::BuildScreen() {
   Dimmer = AddDialogDimmer(*this);
@@ -205,7 +191,7 @@ void TBuildDlgMode::BuildScreen() {
   if (!Inst) return;
   if (Panel->Image) {
     TABitmap& p = *Panel->Image;
-    SetFont(p, White, 20);
+    SetArmsFont(p, White, 20);
     TABitmap icon;
     LoadSheetCell("ic_B" + std::string(Inst->Info.Name.View()) + ".png", icon, 4, 1, 0);
     DrawBitmapAt(p, 10, 10, icon);
@@ -247,7 +233,7 @@ void TBuildDlgMode::ShowTarget(int o) {
   const bool ok = Camp && purse.Money >= t->CostMoney && purse.Industry >= t->CostIndustry;
   StartButton->SetEnabled(ok);
   if (ok) StartButton->Id = TargetType;
-  SetDirty(*this);
+  SetModeDirty(*this);
 }
 
 void TBuildDlgMode::StartClick(TModeSprite* Sender) {

@@ -21,11 +21,6 @@ constexpr TColor Black = 0x000000, White = 0xFFFFFF;
 constexpr int SuccessorArrowAt[5][2] = {{124, 4}, {188, 13}, {188, 37}, {188, 61}, {188, 85}};
 constexpr int ConversionArrowAt[5][2] = {{23, 48}, {34, 92}, {70, 92}, {106, 92}, {142, 92}};
 
-void SetFont(TABitmap& b, TColor colour, int height) {
-  b.Font.Name = ArmsPanelFontName;
-  b.Font.Color = colour;
-  b.Font.Height = height;
-}
 }  // namespace
 
 TDevelopDlgMode::TDevelopDlgMode(TMode* owner) : TMode(owner) {
@@ -53,7 +48,7 @@ void TDevelopDlgMode::BuildList() {
 void TDevelopDlgMode::BuildScreen() {
   Dimmer = AddDialogDimmer(*this);
   Panel = AddDialogPanel(*this, "Dlg_Develop.jpg", PanelX, PanelY, true);
-  if (Panel->Image) SetFont(*Panel->Image, Black, 14);
+  if (Panel->Image) SetArmsFont(*Panel->Image, Black, 14);
   DetailPanel = AddDialogPanel(*this, "Dlg_ArmsDetail.jpg", PanelX + 320, PanelY, true);
   Digits.Load(*this);
   for (int n = 0; n < 11; ++n) {
@@ -84,30 +79,25 @@ void TDevelopDlgMode::DrawRows() {
     char cost[16];
     std::snprintf(cost, sizeof cost, "%5d", arms->DevCost);
     DrawOnButtonLooks(*this, row, [&](TABitmap& pic) {
-      SetFont(pic, Black, 12);
+      // Small enough that the cost column ("%5d" at 254) stays on the row.
+      SetArmsFont(pic, Black, 11);
       DrawTextPlain(pic, 24, 4, pic.Font, ArmTypeName(arms->ArmType));
       DrawTextPlain(pic, 84, 4, pic.Font, UnescapeName(arms->Name.View()));
       DrawTextPlain(pic, 254, 4, pic.Font, cost);
     });
     row.Button->Id = arms->Index;
   }
-  if (Compositor) Compositor->Dirty = 1;
+  SetModeDirty(*this);
 }
 
 void TDevelopDlgMode::ScrollUp(TObject* Sender) {
   if (Sender) ScreenPlaySE(DialogClickSound);
-  if (List.State.Up()) {
-    List.PlaceThumb();
-    DrawRows();
-  }
+  if (List.StepUp()) DrawRows();
 }
 
 void TDevelopDlgMode::ScrollDown(TObject* Sender) {
   if (Sender) ScreenPlaySE(DialogClickSound);
-  if (List.State.Down()) {
-    List.PlaceThumb();
-    DrawRows();
-  }
+  if (List.StepDown()) DrawRows();
 }
 
 void TDevelopDlgMode::MouseWheelUp(TObject* Sender, ShiftState Shift, TPoint MousePos, bool& Handled) {
@@ -145,7 +135,7 @@ void TDevelopDlgMode::DrawEvolutionChart(int a) {
   LoadSpriteImage(Panel, "Dlg_Develop.jpg", -1, -1, -1, 255, false, true);
   if (!Panel->Image) return;
   TABitmap& p = *Panel->Image;
-  SetFont(p, Black, 14);
+  SetArmsFont(p, Black, 14);
   DrawTextPlain(p, 4, 4, p.Font, "進化図");
   TABitmap icon;
   LoadSheetCell(ArmsIconName(*arms), icon, 4, 1, 0);
@@ -162,7 +152,7 @@ void TDevelopDlgMode::DrawEvolutionChart(int a) {
     ReloadSheetButtonFrom(*this, ChartIcons[n], *half);
     ChartIcons[n].Button->SetVisible(true);
     const TPoint at = ChartIconOffset(n);
-    SetFont(p, Black, 6);
+    SetArmsFont(p, Black, 6);
     DrawTextPlain(p, at.X - 4, at.Y + 22, p.Font, WrappedLine(r->Name.View(), 0));
     DrawTextPlain(p, at.X - 4, at.Y + 30, p.Font, WrappedLine(r->Name.View(), 1));
   };
@@ -189,19 +179,17 @@ void TDevelopDlgMode::ShowArms(int a) {
   LoadSpriteImage(DetailPanel, "Dlg_ArmsDetail.jpg", -1, -1, -1, 255, false, true);
   if (!DetailPanel->Image) return;
   TABitmap& p = *DetailPanel->Image;
-  SetFont(p, White, 14);
+  SetArmsFont(p, White, 14);
   DrawImageFile(p, 50, 37, ArmsIllustrationName(*arms));
   p.Font.Height = 20;
   DrawTextStyled(1, 114 - TextWidth(p.Font, arms->Name.View()) / 2, 9, UnescapeName(arms->Name.View()), p.Font, Black, p);
   p.Font.Height = 14;
-  const int values[8] = {arms->Attack[0], arms->Attack[1], arms->Attack[2], arms->Attack[3], arms->Attack[4],
-                         arms->Defence, arms->Evasion, arms->Move};
   const TABitmap* white = Digits.Get(*this, false);
   const ArmInfo* pre = ArmInfoAt(ArmsIndexByName(arms->Prerequisite.View()));
-  const int preValues[8] = {pre ? pre->Attack[0] : 0, pre ? pre->Attack[1] : 0, pre ? pre->Attack[2] : 0, pre ? pre->Attack[3] : 0,
-                            pre ? pre->Attack[4] : 0, pre ? pre->Defence : 0,   pre ? pre->Evasion : 0,   pre ? pre->Move : 0};
-  for (int r = 0; r < 8; ++r) {
-    const int y = 171 + 18 * r;
+  const auto values = ArmsValues(*arms);
+  const auto preValues = pre ? ArmsValues(*pre) : std::array<int, 8>{};
+  for (size_t r = 0; r < 8; ++r) {
+    const int y = 171 + 18 * static_cast<int>(r);
     if (pre) {
       DrawStatChange(p, 88, y, white, preValues[r], values[r]);
     } else {
@@ -236,7 +224,7 @@ void TDevelopDlgMode::StartClick(TModeSprite* Sender) {
     Camp->Info->Money -= arms->CostMoney;
     Camp->Info->Development -= arms->DevCost;
   }
-  if (auto* slg = dynamic_cast<TSLGMode*>(OwnerMode)) slg->PaintStatusBar();
+  PaintOwnerStatusBar(*this);
   ReturnResult(TModeResult{this, OwnerMode, ResultBase + SubCode});
   State = 99;
 }

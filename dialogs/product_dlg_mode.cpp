@@ -17,19 +17,8 @@
 namespace {
 constexpr TColor Black = 0x000000, White = 0xFFFFFF;
 
-void PaintOwnerStatusBar(TMode& dialog) {
-  if (auto* slg = dynamic_cast<TSLGMode*>(dialog.OwnerMode)) slg->PaintStatusBar();
-}
-
 void SetPanelFont(TModeSprite* s, TColor colour, int height) {
-  if (!s || !s->Image) return;
-  s->Image->Font.Name = ArmsPanelFontName;
-  s->Image->Font.Color = colour;
-  s->Image->Font.Height = height;
-}
-
-void SetDirty(TMode& mode) {
-  if (mode.Compositor) mode.Compositor->Dirty = 1;
+  if (s && s->Image) SetArmsFont(*s->Image, colour, height);
 }
 }  // namespace
 
@@ -42,7 +31,7 @@ TProductDlgMode::TProductDlgMode(TMode* owner) : TMode(owner) {
   if (Compositor) Compositor->Animating = 0;
 }
 
-TProductDlgMode::~TProductDlgMode() { SetDirty(*this); }
+TProductDlgMode::~TProductDlgMode() { SetModeDirty(*this); }
 
 void TProductDlgMode::BuildList() {
   Candidates.clear();
@@ -96,7 +85,7 @@ void TProductDlgMode::RefreshSlotIcons() {
       ReloadSheetButton(*this, b, "Ic_ANull.png");
     }
   }
-  SetDirty(*this);
+  SetModeDirty(*this);
 }
 
 void TProductDlgMode::DrawRows() {
@@ -109,30 +98,22 @@ void TProductDlgMode::DrawRows() {
     if (!arms) continue;
     const std::string text = ArmTypeName(arms->ArmType) + " " + UnescapeName(arms->Name.View());
     DrawOnButtonLooks(*this, row, [&](TABitmap& pic) {
-      pic.Font.Name = ArmsPanelFontName;
-      pic.Font.Color = Black;
-      pic.Font.Height = 12;
+      SetArmsFont(pic, Black, 12);
       DrawTextPlain(pic, 0, 0, pic.Font, text);
     });
     row.Button->Id = arms->Index;
   }
-  SetDirty(*this);
+  SetModeDirty(*this);
 }
 
 void TProductDlgMode::ScrollUp(TModeSprite*) {
   ScreenPlaySE(DialogClickSound);
-  if (List.State.Up()) {
-    List.PlaceThumb();
-    DrawRows();
-  }
+  if (List.StepUp()) DrawRows();
 }
 
 void TProductDlgMode::ScrollDown(TModeSprite*) {
   ScreenPlaySE(DialogClickSound);
-  if (List.State.Down()) {
-    List.PlaceThumb();
-    DrawRows();
-  }
+  if (List.StepDown()) DrawRows();
 }
 
 void TProductDlgMode::RowClick(TModeSprite* Sender) {
@@ -172,9 +153,8 @@ void TProductDlgMode::ShowArms(int a) {
     DrawTextPlain(p, 136, 67, p.Font, ArmTypeName(arms->ArmType));
     const TABitmap* white = Digits.Get(*this, false);
     const int at[8][2] = {{168, 92}, {244, 92}, {168, 111}, {244, 111}, {168, 130}, {168, 149}, {244, 149}, {168, 168}};
-    const int values[8] = {arms->Attack[0], arms->Attack[1], arms->Attack[2], arms->Attack[3], arms->Attack[4],
-                           arms->Defence, arms->Evasion, arms->Move};
-    for (int i = 0; i < 8; ++i) DrawNumber(p, at[i][0], at[i][1], white, "%3d", values[i]);
+    const auto values = ArmsValues(*arms);
+    for (size_t i = 0; i < 8; ++i) DrawNumber(p, at[i][0], at[i][1], white, "%3d", values[i]);
     const TCampPurse purse = CampPurse(Camp);
     DrawNumber(p, 56, 180, Digits.Get(*this, purse.Money < arms->CostMoney), "%6d", arms->CostMoney);
     DrawNumber(p, 56, 200, Digits.Get(*this, purse.Industry < arms->CostIndustry), "%6d", arms->CostIndustry);
@@ -182,7 +162,7 @@ void TProductDlgMode::ShowArms(int a) {
   }
   if (StartButton) StartButton->SetEnabled(false);
   SetStartButton(a);
-  SetDirty(*this);
+  SetModeDirty(*this);
 }
 
 void TProductDlgMode::StartClick(TModeSprite* Sender) {
@@ -274,7 +254,7 @@ TArmsDetailDlgMode::TArmsDetailDlgMode(TMode* owner) : TMode(owner) {
   if (Compositor) Compositor->Animating = 0;
 }
 
-TArmsDetailDlgMode::~TArmsDetailDlgMode() { SetDirty(*this); }
+TArmsDetailDlgMode::~TArmsDetailDlgMode() { SetModeDirty(*this); }
 
 void TArmsDetailDlgMode::BuildScreen() {
   Dimmer = AddDialogDimmer(*this);
@@ -296,15 +276,14 @@ void TArmsDetailDlgMode::ShowArms(int a) {
   p.Font.Height = 14;
   const TABitmap* white = Digits.Get(*this, false);
   const int at[8][2] = {{172, 66}, {252, 66}, {172, 84}, {252, 84}, {172, 102}, {172, 120}, {252, 120}, {172, 138}};
-  const int values[8] = {arms->Attack[0], arms->Attack[1], arms->Attack[2], arms->Attack[3], arms->Attack[4],
-                         arms->Defence, arms->Evasion, arms->Move};
-  for (int i = 0; i < 8; ++i) DrawNumber(p, at[i][0], at[i][1], white, "%3d", values[i]);
+  const auto values = ArmsValues(*arms);
+  for (size_t i = 0; i < 8; ++i) DrawNumber(p, at[i][0], at[i][1], white, "%3d", values[i]);
   DrawNumber(p, 50, 198, white, "%6d", arms->CostMoney);
   DrawNumber(p, 50, 216, white, "%6d", arms->DevCost);
   DrawNumber(p, 50, 234, white, "%6d", arms->CostIndustry);
   DrawNumber(p, 190, 214, white, "%6d", arms->DevTurns);
   DrawNumber(p, 190, 232, white, "%6d", arms->ProductionTurns);
-  SetDirty(*this);
+  SetModeDirty(*this);
 }
 
 void TArmsDetailDlgMode::OKClick(TModeSprite*) {

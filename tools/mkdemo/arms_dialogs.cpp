@@ -114,10 +114,7 @@ DEMO_ASSET(arms_dialogs) {
   constexpr Rgb Light{178, 170, 140};
   Canvas develop = Plated(320, 420, Light);
   constexpr Rgb Umber{92, 70, 40};
-  develop.Rect(8, 172, 280, 1, Umber);
-  develop.Label(40, 160, "兵種", 11, Umber);
-  develop.Label(92, 160, "名称", 11, Umber);
-  develop.Label(244, 160, "開発費", 11, Umber);
+  develop.Rect(8, 174, 280, 1, Umber);
   out.Picture(Graph, "Dlg_Develop.jpg", develop);
   const char* const devCosts[3] = {"資金", "開発", "期間"};
   out.Picture(Graph, "Dlg_ArmsDetail.jpg", DetailPanel(240, 420, 171, 320, devCosts));
