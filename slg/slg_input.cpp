@@ -57,13 +57,13 @@ void TSLGMode::MouseMove(TObject* Sender, ShiftState Shift, int X, int Y) {
     if (MaskSprite) MaskSprite->SetVisible(false);
     if (Compositor) Compositor->Dirty = 1;
   }
-  // The unit chart's rows come with the chart; only the arms chart has rows to drag over here.
-  const int rows = ChartKind == 0 ? ArmsCount : 0;
+  // The chart's own row count: the arms rows with a name, the listed units that still exist.
+  const int rows = SliderDragging ? ChartCount() : 0;
   if (SliderDragging && ChartSlider && rows > ChartVisibleRows && SliderBottom > SliderTop) {
     ChartSlider->SetY(std::clamp(ChartSlider->Y + (Y - DragY), SliderTop, SliderBottom));
     DragY = Y;
-    ChartTop = static_cast<int32_t>(std::lround(static_cast<double>(rows - ChartVisibleRows) * (ChartSlider->Y - SliderTop) /
-                                                (SliderBottom - SliderTop)));
+    ChartTop = static_cast<int32_t>(std::nearbyint(static_cast<double>(rows - ChartVisibleRows) * (ChartSlider->Y - SliderTop) /
+                                                   (SliderBottom - SliderTop)));
     if (Compositor) Compositor->Dirty = 1;
   }
   TMode::MouseMove(Sender, Shift, X, Y);
@@ -71,10 +71,10 @@ void TSLGMode::MouseMove(TObject* Sender, ShiftState Shift, int X, int Y) {
 
 void TSLGMode::MouseUp(TObject* Sender, MouseButton Button, ShiftState Shift, int X, int Y) {
   if (SliderDragging) {
-    const int rows = ChartKind == 0 ? ArmsCount : 0;
+    const int rows = ChartCount();
     if (ChartSlider && rows > ChartVisibleRows) {
-      ChartSlider->SetY(SliderTop + static_cast<int>(std::lround(static_cast<double>(SliderBottom - SliderTop) * ChartTop /
-                                                                 (rows - ChartVisibleRows))));
+      ChartSlider->SetY(SliderTop + static_cast<int>(std::nearbyint(static_cast<double>(SliderBottom - SliderTop) * ChartTop /
+                                                                    (rows - ChartVisibleRows))));
     }
     DrawChart();
   }
@@ -85,7 +85,7 @@ void TSLGMode::MouseUp(TObject* Sender, MouseButton Button, ShiftState Shift, in
 
 void TSLGMode::MouseWheelUp(TObject*, ShiftState, TPoint, bool& Handled) {
   if (ChartShown) {
-    ChartScrollUp(nullptr);
+    ChartScrollUp(ChartUpButton);  // the wheel scrolls as the button does, with its sound
   } else if (Enabled(ButaiListUpButton)) {
     ButaiListUp(ButaiListUpButton);
   }
@@ -94,7 +94,7 @@ void TSLGMode::MouseWheelUp(TObject*, ShiftState, TPoint, bool& Handled) {
 
 void TSLGMode::MouseWheelDown(TObject*, ShiftState, TPoint, bool& Handled) {
   if (ChartShown) {
-    ChartScrollDown(nullptr);
+    ChartScrollDown(ChartDownButton);
   } else if (Enabled(ButaiListDownButton)) {
     ButaiListDown(ButaiListDownButton);
   }

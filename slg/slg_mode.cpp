@@ -4,8 +4,10 @@
 
 #include <algorithm>
 
+#include "dialogs/arms_tool_dialogs.h"
 #include "dialogs/confirm_dlg_mode.h"
 #include "dialogs/info_dlg_mode.h"
+#include "dialogs/product_dlg_mode.h"
 #include "frame/abitmap.h"
 #include "frame/button_sprite.h"
 #include "frame/compositor.h"
@@ -62,12 +64,14 @@ void InstallStrategyMode() {
     return slg && slg->PlayerCamp ? slg->PlayerCamp->Number : ScriptVars[svPlayerCamp];
   };
   SlgChildren.CreateGameMenu = [](TSLGMode& slg) -> TMode* { return new TGameMenuMode(&slg); };
+  SlgChildren.CreateToolDialog = CreateArmsToolDialog;
   SlgChildren.CreateInfoBox = [](TSLGMode& slg) -> TMode* {
     auto* box = new TInfoDlgMode(&slg);
     box->ResultBase = dkInfo;
     box->SubCode = subInfoReport;
     return box;
   };
+  SlgChildren.CreateArmsDetail = [](TSLGMode& slg, int armsIndex) -> TMode* { return OpenArmsDetailSheet(&slg, armsIndex); };
   SlgChildren.CreateMessageBox = [](TSLGMode& slg, int32_t sub, bool multiPage) -> TMode* {
     auto* box = new TConfirmDlgMode(&slg);
     box->ResultBase = dkConfirm;

@@ -41,6 +41,9 @@ struct TSlgChildren {
   std::function<TMode*(TSLGMode& slg, int32_t sub, bool multiPage)> CreateMessageBox;
   // The game menu: GameMenuResultKind + item.
   std::function<TMode*(TSLGMode& slg)> CreateGameMenu;
+  // Opens the arms detail sheet of arms row armsIndex over the map (a row of the arms chart; its
+  // result is 0); none when it cannot be made.
+  std::function<TMode*(TSLGMode& slg, int armsIndex)> CreateArmsDetail;
   // Reads the save file named by LoadFileName and checks it whole; only a sound save then replaces
   // the running world's tables, facility copies and units (the strategy mode relinks them after).
   // False, with error set, leaves the world as it was.
@@ -103,6 +106,8 @@ class TSLGMode : public TMode {
   int32_t ChartTop = 0;
   bool SliderDragging = false;
   bool ChartShown = false;
+  TArmsList ChartArms;              // the arms chart's rows
+  std::vector<int32_t> ChartButai;  // the unit chart's rows, by unit id (ended units are dropped)
 
   // --- screen (slg_screen.cpp) ---
   TModeSprite* MapSprite = nullptr;
@@ -229,6 +234,12 @@ class TSLGMode : public TMode {
   void ChartScrollUp(TModeSprite* Sender);
   void ChartScrollDown(TModeSprite* Sender);
   void SliderMouseDown(TObject* Sender, MouseButton Button, ShiftState Shift, int X, int Y);
+
+  // --- the charts (slg_charts.cpp) ---
+  // The current chart's row count N (the unit chart's after dropping ended units).
+  int ChartCount();
+  // Which chart row (0..8) the sprite is; -1 for none.
+  int ChartRowOf(const TModeSprite* Sprite) const;
 
   // --- what the driver asks of the world (slg_mode_world.cpp) ---
   // ResetGameState and StartGame: the world of a new game, or the one a save is loaded into; false

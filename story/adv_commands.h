@@ -20,3 +20,5 @@ void RegisterPictureCommands(TAdvMode& adv);
 void RegisterSystemCommands(TAdvMode& adv);
 // The world commands of the strategy game and DRAWLICENSE (story/adv_world.cpp).
 void RegisterWorldCommands(TAdvMode& adv);
+// DRAWLICENSE, the weapons offer (story/adv_license.cpp; registered by RegisterWorldCommands).
+void RegisterLicenseCommand(TAdvMode& adv);

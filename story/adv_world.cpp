@@ -270,4 +270,5 @@ void RegisterWorldCommands(TAdvMode& adv) {
   reg("SETCAMPPARA", CmdSETCAMPPARA);
   reg("GETAREAPARA", CmdGETAREAPARA);
   reg("SETAREAPARA", CmdSETAREAPARA);
+  RegisterLicenseCommand(adv);
 }

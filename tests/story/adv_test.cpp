@@ -22,13 +22,13 @@ TEST_F(AdvTest, TheStoryModeRegistersEveryWordTheScriptCheckerKnows) {
             std::set<std::string>(HostCommandWords.begin(), HostCommandWords.end()));
   EXPECT_EQ(names.size(), 63u);
   EXPECT_EQ(adv->Script->LineCount(), static_cast<int>(script.size()));
-  // A world command in a story no strategy game owns, and a word without its handler yet, each say
-  // so and let the script go on.
+  // World commands and DRAWLICENSE in a story no strategy game owns each say so and let the script
+  // go on.
   ASSERT_GE(FramesUntil([&] { return !owner->Results.empty(); }), 0);
   EXPECT_EQ(ScriptVars[1200], 4);
   EXPECT_TRUE(log.Contains("CREATEBUTAI: no strategy game owns this story"));
   EXPECT_TRUE(log.Contains("GETCAMPPARA: no strategy game owns this story"));
-  EXPECT_TRUE(log.Contains("DRAWLICENSE: not built"));
+  EXPECT_TRUE(log.Contains("DRAWLICENSE: no strategy game owns this story"));
 }
 
 TEST_F(AdvTest, HandOverCycle) {

@@ -32,9 +32,9 @@ std::string FirstChar(const std::string& s) {
   return s.substr(0, lead && s.size() > 1 ? 2 : 1);
 }
 
-// A facility icon: four 40 x 40 cells on green, a plate with the type's first character.
+// A facility icon: four 40 x 40 cells on transparent green (keyed or masked), a plate with the type's first character.
 Canvas FacilityIcon(const std::string& type) {
-  Canvas c(160, 40, Key);
+  Canvas c(160, 40, Key, 255);
   const Rgb base = type == "-1" ? Rgb{70, 70, 70} : ColourOf(type);
   for (int look = 0; look < 4; ++look) {
     const Rgb face = look == 1 ? demo::Lighter(base, 40) : look == 2 ? demo::Darker(base, 40) : look == 3 ? Rgb{96, 96, 96} : base;
@@ -53,9 +53,9 @@ Canvas Flag(const std::string& name, Rgb colour, int wdt, int hgt) {
   return c;
 }
 
-// An arms icon: four 48 x 32 cells on green with a silhouette block and the picture's name.
+// An arms icon: four 48 x 32 cells on transparent green (keyed or masked) with a silhouette block and the picture's name.
 Canvas ArmsIcon(const std::string& picture) {
-  Canvas c(192, 32, Key);
+  Canvas c(192, 32, Key, 255);
   const Rgb base = ColourOf(picture);
   for (int look = 0; look < 4; ++look) {
     const Rgb face = look == 1 ? demo::Lighter(base, 40) : look == 2 ? demo::Darker(base, 40) : look == 3 ? Rgb{96, 96, 96} : base;
@@ -65,12 +65,43 @@ Canvas ArmsIcon(const std::string& picture) {
   return c;
 }
 
-Canvas Illustration(const std::string& picture) {
-  Canvas c(240, 160);
-  const Rgb base = ColourOf(picture);
-  c.VGradient(0, 0, 240, 160, demo::Lighter(base, 50), demo::Darker(base, 60));
-  c.Polygon({30, 120, 90, 70, 170, 70, 210, 120}, demo::Darker(base, 90));
-  c.Label(120, 140, picture, 16, Rgb{250, 250, 240}, Canvas::Centred);
+// An illustration, 128 x 128: sky or sea behind a dark silhouette of the arms' kind (aircraft for
+// the air, a ship for the sea, a soldier for infantry, else an armoured vehicle).
+Canvas Illustration(const w::ArmRow& arms) {
+  Canvas c(128, 128);
+  const Rgb base = ColourOf(arms.picture);
+  const Rgb shape = demo::Darker(base, 110);
+  if (arms.domain == "空") {
+    c.VGradient(0, 0, 128, 128, Rgb{150, 180, 210}, Rgb{210, 222, 232});
+    c.Polygon({14, 64, 100, 58, 118, 64, 100, 70}, shape);   // fuselage
+    c.Polygon({54, 60, 76, 60, 62, 22, 52, 22}, shape);      // wing
+    c.Polygon({54, 68, 76, 68, 62, 106, 52, 106}, shape);
+    c.Polygon({16, 64, 28, 62, 22, 46, 14, 46}, shape);      // tail
+  } else if (arms.domain == "海") {
+    c.VGradient(0, 0, 128, 80, Rgb{170, 190, 206}, Rgb{210, 218, 224});
+    c.VGradient(0, 80, 128, 48, Rgb{50, 80, 110}, Rgb{30, 50, 80});
+    c.Polygon({6, 70, 122, 70, 110, 88, 16, 88}, shape);     // hull
+    c.Rect(44, 52, 30, 18, shape);                           // bridge
+    c.Rect(56, 36, 6, 16, shape);                            // mast
+    c.Line(74, 62, 100, 58, 3, shape);                       // gun
+  } else if (arms.type == "兵") {
+    c.VGradient(0, 0, 128, 128, Rgb{180, 190, 170}, Rgb{120, 110, 80});
+    for (int i = 0; i < 3; ++i) {
+      const int x = 30 + 34 * i;
+      c.Disc(x, 40, 9, shape);                               // head
+      c.Polygon({x - 12, 52, x + 12, 52, x + 9, 92, x - 9, 92}, shape);
+      c.Rect(x - 9, 92, 7, 22, shape);
+      c.Rect(x + 2, 92, 7, 22, shape);
+      c.Line(x + 10, 56, x + 22, 28, 3, shape);              // rifle
+    }
+  } else {
+    c.VGradient(0, 0, 128, 128, Rgb{190, 196, 180}, Rgb{130, 120, 90});
+    c.RoundRect(14, 74, 100, 26, 10, shape);                 // tracks
+    c.Polygon({20, 74, 108, 74, 98, 58, 30, 58}, shape);     // hull
+    c.RoundRect(44, 42, 40, 18, 6, shape);                   // turret
+    c.Line(84, 50, 120, 46, 4, shape);                       // gun
+  }
+  c.Label(64, 118, arms.picture, 12, Rgb{250, 250, 240}, Canvas::Centred);
   c.Grain(3, 21);
   return c;
 }
@@ -82,7 +113,7 @@ DEMO_ASSET(strategy_icons) {
   const w::WorldData& data = w::DemoWorldData();
   for (const w::InstType& t : data.instTypes) {
     // The vacant site's icon is the screen's own (it is loaded before any area is shown).
-    if (t.name != "空き地") out.Picture(demo::Graph, "Ic_B" + t.name + ".png", FacilityIcon(t.name));
+    if (t.name != "空き地") out.Picture(demo::Graph, "Ic_B" + t.name + ".png", FacilityIcon(t.name), demo::WithMask);
   }
   Canvas names(120, 16 * 30, Rgb{24, 24, 28});
   for (int c = 0; c < w::CampTotal; ++c) {
@@ -95,8 +126,10 @@ DEMO_ASSET(strategy_icons) {
   std::set<std::string> nations;
   for (const w::ArmRow& a : data.arms) nations.insert(a.nation);
   for (const std::string& n : nations) out.Picture(demo::Graph, "Ic_NM" + n + ".png", Flag(n, ColourOf(n), 24, 16));
-  for (const std::string& p : w::ArmPictures()) {
-    out.Picture(demo::Graph, "IC_A" + p + ".png", ArmsIcon(p));
-    out.Picture(demo::Graph, "Il_A" + p + ".jpg", Illustration(p));
+  std::set<std::string> drawn;
+  for (const w::ArmRow& a : data.arms) {
+    if (!drawn.insert(a.picture).second) continue;
+    out.Picture(demo::Graph, "IC_A" + a.picture + ".png", ArmsIcon(a.picture), demo::WithMask);
+    out.Picture(demo::Graph, "Il_A" + a.picture + ".jpg", Illustration(a));
   }
 }

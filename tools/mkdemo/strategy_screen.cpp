@@ -1,5 +1,6 @@
 // The strategy screen's own pictures: the right column's panels, the bottom bar, the tool, scroll,
-// bar and phase buttons, the unit cards and tags, the chart panel, the digit strips, the hatch tiles
+// bar and phase buttons, the unit cards and tags, the arms chart's rows and frame (the headers and
+// the unit chart's pictures are the charts topic's), the digit strips, the hatch tiles
 // and the port symbol. The map pictures come from the demo world's geometry (strategy_map.cpp), the
 // hidden highlight "Mask01.jpg" among them (area 1's).
 #include <string>
@@ -178,20 +179,10 @@ Canvas VacantIcon() {
   });
 }
 
-Canvas ChartHeader() {
-  Canvas c(800, 192);
-  c.VGradient(0, 0, 800, 192, Rgb{40, 46, 56}, Rgb{18, 20, 26});
-  c.Bevel(0, 0, 800, 192, 2, Rgb{110, 118, 136}, Rgb{6, 6, 8});
-  const char* heads[] = {"兵器名", "種別", "攻撃", "防御", "移動", "費用"};
-  for (int i = 0; i < 6; ++i) c.Label(14 + i * 120, 6, heads[i], 13, Brass);
-  c.Grain(2, 9);
-  return c;
-}
-
-// The chart's frame over its rows: a thin outline, transparent inside (its mask).
+// The frame round the hovered chart row: a thin outline, transparent inside (its mask).
 Canvas ChartFrame() {
-  Canvas c(768, 162, Rgb{}, demo::Transparent);
-  c.Frame(0, 0, 768, 162, 2, Rgb{140, 150, 170});
+  Canvas c(768, 18, Rgb{}, demo::Transparent);
+  c.Frame(0, 0, 768, 18, 1, Rgb{230, 200, 120});
   return c;
 }
 
@@ -226,11 +217,10 @@ DEMO_ASSET(strategy_screen) {
   out.Picture(Graph, "Btn_Bar02.jpg", LabelledStrip(54, 48, Rgb{70, 84, 104}, "部隊", 18));
   out.Picture(Graph, "Btn_Phase_pp.jpg", LabelledStrip(170, 40, Rgb{60, 96, 70}, "準備フェイズ終了", 18));
   out.Picture(Graph, "Btn_Phase_cm.jpg", LabelledStrip(170, 40, Rgb{120, 70, 56}, "命令フェイズ終了", 18));
-  out.Picture(Graph, "Chrt_Arms.jpg", ChartHeader());
   out.Picture(Graph, "Chrt_Pnl01.png", Canvas(768, 18, Rgb{30, 34, 42}));
   out.Picture(Graph, "Chrt_Frm.png", ChartFrame(), demo::WithMask);
-  out.Picture(Graph, "Mj14.png", DigitStrip(12, 14, Rgb{240, 232, 200}), demo::WithMask);
-  out.Picture(Graph, "Mj14r.png", DigitStrip(12, 14, Rgb{236, 70, 60}), demo::WithMask);
+  out.Picture(Graph, "Mj14.png", DigitStrip(10, 14, Rgb{240, 232, 200}), demo::WithMask);
+  out.Picture(Graph, "Mj14r.png", DigitStrip(10, 14, Rgb{236, 70, 60}), demo::WithMask);
   out.Picture(Graph, "Mj12.png", DigitStrip(9, 12, Rgb{240, 232, 200}), demo::WithMask);
   out.Picture(Graph, "tile01.png", HatchTile(true));
   out.Picture(Graph, "tile02.png", HatchTile(false));
