@@ -4,6 +4,8 @@
 // EMasterDataError or a world whose links hold; never a crash, a sanitizer report or a leak.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -19,6 +21,14 @@ std::map<std::string, std::string>& BaseFiles() {
     TMiniWorld w;
     std::map<std::string, std::string> out;
     for (const char* name : FileNames) out[name] = w.Text(name);
+    // Mutations start from this world: were it refused, the fuzzer would only ever reach refusals.
+    try {
+      w.Start();
+    } catch (const EMasterDataError& e) {
+      std::fprintf(stderr, "the base world is refused: %s\n", e.what());
+      std::abort();
+    }
+    w.World.FreeWorld();
     return out;
   }();
   return files;
