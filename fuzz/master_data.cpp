@@ -4,6 +4,8 @@
 // EMasterDataError or a world whose links hold; never a crash, a sanitizer report or a leak.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 

@@ -3,6 +3,8 @@
 // the file the rest replaces (or, from 5 on, the rest cut at form feeds into all five files).
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -15,6 +17,14 @@ inline std::map<std::string, std::string> FuzzMasterFiles(const uint8_t* data, s
     TMiniWorld w;
     std::map<std::string, std::string> out;
     for (const char* name : FuzzFileNames) out[name] = w.Text(name);
+    // Mutations start from this world: were it refused, the fuzzers would only ever reach refusals.
+    try {
+      w.Start();
+    } catch (const EMasterDataError& e) {
+      std::fprintf(stderr, "the base world is refused: %s\n", e.what());
+      std::abort();
+    }
+    w.World.FreeWorld();
     return out;
   }();
   std::map<std::string, std::string> files = base;
