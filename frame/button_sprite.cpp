@@ -10,9 +10,16 @@ void TButtonSprite::Click() {
   if (Enabled) TModeSprite::Click();
 }
 
+// A disabled button fires nothing; its hint still shows. The handlers may free the button (the
+// strategy screens rebuild theirs): after each one the button is touched only while it lives.
 void TButtonSprite::MouseEnter() {
+  if (!Enabled) {
+    ShowHint();
+    return;
+  }
+  LifeWatch watch(*this);
   TModeSprite::MouseEnter();
-  if (!Enabled) return;
+  if (!watch.Alive()) return;
   if (HoverEffect && !Hovered) {
     if (HoverImage) {
       SetImage(Checked && AltImage ? AltImage : HoverImage);
@@ -32,8 +39,13 @@ void TButtonSprite::MouseEnter() {
 }
 
 void TButtonSprite::MouseLeave() {
+  if (!Enabled) {
+    HideHint();
+    return;
+  }
+  LifeWatch watch(*this);
   TModeSprite::MouseLeave();
-  if (!Enabled) return;
+  if (!watch.Alive()) return;
   if (HoverEffect && Hovered) {
     if (HoverImage) {
       SetImage(Checked && AltImage ? AltImage : NormalImage);
@@ -94,10 +106,13 @@ void TButtonSprite::MouseUp(TObject* Sender, MouseButton Button, ShiftState Shif
 
 void TButtonSprite::Drop(TObject*) {
   if (Kind != 1 || !Form || Form->DragSprite != this) return;
-  if (DropOkImage && Image == DropOkImage) {
-    if (OnDragEnd) OnDragEnd(this, true);
-  } else {
-    if (OnDragEnd) OnDragEnd(this, false);
+  const bool accepted = DropOkImage && Image == DropOkImage;
+  if (OnDragEnd) {
+    LifeWatch watch(*this);
+    OnDragEnd(this, accepted);
+    if (!watch.Alive()) return;  // freeing the button ended the drag
+  }
+  if (!accepted) {
     SetX(DragStartX);
     SetY(DragStartY);
     SetZ(DragStartZ);

@@ -1,5 +1,6 @@
 #include "frame/config.h"
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -21,17 +22,24 @@ constexpr int SettingCount = static_cast<int>(sizeof(GameSettings) / sizeof(Game
 
 struct HeldSetting {
   bool held = false;
+  bool changed = false;  // the player set it while it was held
   int32_t playerValue = 0;
   int32_t temporaryValue = 0;
 };
 HeldSetting Held[SettingCount];
 
-// What the file stores for setting i: the player's choice, not a temporary value.
-int32_t SavedSetting(int i) {
+// The file exists but could not be read nor moved aside: writing would destroy it.
+bool SaveRefused = false;
+
+// The value now is the temporary one, not a choice of the player's: a choice made while held wins
+// even when it equals the temporary value.
+bool ShowsTemporaryValue(int i) {
   const HeldSetting& h = Held[i];
-  if (h.held && GameSettings[i] == h.temporaryValue) return h.playerValue;
-  return GameSettings[i];
+  return h.held && !h.changed && GameSettings[i] == h.temporaryValue;
 }
+
+// What the file stores for setting i: the player's choice, not a temporary value.
+int32_t SavedSetting(int i) { return ShowsTemporaryValue(i) ? Held[i].playerValue : GameSettings[i]; }
 
 void Append(std::vector<uint8_t>& out, const void* block, size_t size) {
   const auto* p = static_cast<const uint8_t*>(block);
@@ -68,6 +76,18 @@ void LoadConfig() {
     ApplyConfigBytes(bytes.data(), bytes.size());
     return;
   }
+  if (path) {
+    // There but unreadable (permissions, an I/O error, a folder in its place): the seen pictures,
+    // scenes and read labels in it must survive the save that comes with the defaults.
+    const std::filesystem::path aside = path->parent_path() / (path->filename().string() + ".bad");
+    DebugLog("LoadConfig: " + path->string() + " cannot be read; the defaults are used");
+    if (std::rename(path->c_str(), aside.c_str()) == 0) {
+      DebugLog("LoadConfig: moved aside to " + aside.string());
+    } else {
+      DebugLog("LoadConfig: it cannot be moved aside either; the settings are not saved in this run");
+      SaveRefused = true;
+    }
+  }
   std::memset(GameSettings, 0, sizeof(GameSettings));
   std::memset(CgSeenFlags, 0, sizeof(CgSeenFlags));
   std::memset(EventSeenFlags, 0, sizeof(EventSeenFlags));
@@ -94,6 +114,10 @@ std::vector<uint8_t> BuildConfigBytes() {
 
 void SaveConfig() {
   DebugLog("SaveConfig");
+  if (SaveRefused) {
+    DebugLog("SaveConfig: not saved, the settings file that could not be read is kept as it is");
+    return;
+  }
   const std::vector<uint8_t> bytes = BuildConfigBytes();
   const auto path = platform::ResolveForWrite(ConfigFileName);
   if (!path || !platform::WriteFileAtomic(*path, bytes.data(), bytes.size())) DebugLog("EFCreateError");
@@ -106,6 +130,7 @@ void ResetConfigState() {
   std::memset(&MessageFontName, 0, sizeof(MessageFontName));
   ConfigStrings.Clear();
   for (HeldSetting& h : Held) h = HeldSetting{};
+  SaveRefused = false;
 }
 
 bool EnsureSaveFolder() {
@@ -135,8 +160,14 @@ void ReleaseSetting(int index) {
   if (index < 0 || index >= SettingCount) return;
   HeldSetting& h = Held[index];
   if (!h.held) return;
-  if (GameSettings[index] == h.temporaryValue) GameSettings[index] = h.playerValue;
+  if (ShowsTemporaryValue(index)) GameSettings[index] = h.playerValue;
   h = HeldSetting{};
+}
+
+void SetSetting(int index, int32_t value) {
+  if (index < 0 || index >= SettingCount) return;
+  GameSettings[index] = value;
+  if (Held[index].held) Held[index].changed = true;
 }
 
 bool SettingHeld(int index) { return index >= 0 && index < SettingCount && Held[index].held; }

@@ -47,7 +47,9 @@ inline constexpr const char* ConfigFileName = "Save\\config.sav";
 
 // Reads "Save\config.sav". Missing: every block zero, the default font, no labels. A shorter file
 // leaves what it does not reach as it was. The font name's length is brought to 0..32, and an empty
-// name becomes the default face.
+// name becomes the default face. A file that exists but cannot be read is logged and moved aside to
+// "config.sav.bad" (replacing an older file of that name), and the defaults are used; when it cannot
+// be moved either, SaveConfig writes nothing for the rest of the run.
 void LoadConfig();
 // Writes "Save\config.sav" through a temporary file renamed over the old one; a failure writes the
 // debug line "EFCreateError" and the game goes on. Settings held by HoldSetting are written with the
@@ -66,8 +68,11 @@ bool EnsureSaveFolder();
 
 // Sets GameSettings[index] to a temporary value that is not the player's choice (the gallery turns
 // "skip text already read" off while it lives). Until ReleaseSetting, SaveConfig writes the player's
-// value instead, unless the setting was changed meanwhile.
+// value instead, unless the player changed the setting meanwhile.
 void HoldSetting(int index, int32_t temporaryValue);
-// Puts the player's value back.
+// Puts the player's value back, unless the player changed the setting while it was held: the last
+// choice then stays, even when it equals the temporary value.
 void ReleaseSetting(int index);
+// The player's choice of a setting (the settings screen): marks a held setting as changed.
+void SetSetting(int index, int32_t value);
 bool SettingHeld(int index);

@@ -104,6 +104,9 @@ void TMainForm::FormCreate() {
   RootMode->OnKeyUp = [](TObject*, uint16_t&, ShiftState) {};
   // 10.
   LastFrameTick = platform::TickCount();
+  // Every run draws its own cold waves, battles and plans; tests and the self-play harness seed
+  // the generator again after start-up when they need a fixed stream.
+  Randomize();
   WindowList.clear();
   VoiceOff = 0;
   // 11.
@@ -141,6 +144,7 @@ void TMainForm::FormCreate() {
   // 17. Nothing else makes the "Save" folder, and every settings write and save needs it.
   EnsureSaveFolder();
   LoadConfig();
+  configLoaded_ = true;
   // Without a device the sound switches are off for this run only: the file keeps the player's.
   if (NoSound) {
     for (int i = 0; i < 3; ++i) HoldSetting(i, 0);
@@ -321,8 +325,9 @@ void TMainForm::ForgetMode(TMode* m) {
 void TMainForm::FormDestroy() {
   if (!created_ || destroyed_) return;
   destroyed_ = true;
-  // 1.
-  SaveConfig();
+  // 1. Only settings read in this run are saved: a start that failed before reading them would
+  // write the zero blocks over the player's file.
+  if (configLoaded_) SaveConfig();
   // The modes go first, from the top down, while the compositor, the sound player and the
   // archives still exist: their destructors may use them (and the root's tooltip).
   DestroyModeStack();

@@ -83,7 +83,7 @@ class TMainForm : public TModeForm {
 
   // Start-up, in its fixed order; an exception ends the program (the caller reports it).
   void FormCreate();
-  // Close, in its fixed order; runs once.
+  // Close, in its fixed order; runs once. The settings are saved only when start-up read them.
   void FormDestroy();
   void FormShow();
   void FormPaint() override;
@@ -123,6 +123,7 @@ class TMainForm : public TModeForm {
   std::vector<std::string> args_;
   bool created_ = false;
   bool destroyed_ = false;
+  bool configLoaded_ = false;  // LoadConfig ran in this start-up
   bool closeRequested_ = false;
   std::string fpsLabel_;
   TMode* slgAsMode_ = nullptr;  // SlgMode as the mode it is

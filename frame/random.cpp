@@ -1,8 +1,10 @@
 #include "frame/random.h"
 
-#include "platform/clock.h"
+#include <time.h>
 
 #include <random>
+
+#include "platform/clock.h"
 
 namespace {
 std::mt19937& Generator() {
@@ -13,13 +15,20 @@ std::mt19937& Generator() {
 
 int Random(int n) {
   if (n <= 0) return 0;
-  return static_cast<int>(std::uniform_int_distribution<uint32_t>(0, static_cast<uint32_t>(n) - 1)(Generator()));
+  const uint64_t x = Generator()();
+  return static_cast<int>((x * static_cast<uint64_t>(n)) >> 32);
 }
 
 double RandomFloat() { return Generator()() * (1.0 / 4294967296.0); }
 
 void RandSeed(uint32_t seed) { Generator().seed(seed); }
 
-void Randomize() {
-  RandSeed(platform::TickCount() ^ (static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&Generator())) >> 4));
+uint32_t Randomize() {
+  // The wall clock's nanoseconds: two starts in the same millisecond still differ.
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  const uint64_t t = static_cast<uint64_t>(ts.tv_sec) * 1000000000u + static_cast<uint64_t>(ts.tv_nsec);
+  const uint32_t seed = static_cast<uint32_t>(t ^ (t >> 32)) ^ (platform::TickCount() * 2654435761u);
+  RandSeed(seed);
+  return seed;
 }

@@ -132,12 +132,8 @@ void TModeSprite::Blink(int Interval, uint32_t Duration) {
 
 void TModeSprite::Update() {
   // An event handler may free this sprite: every step after a handler checks that it still lives.
-  bool alive = true;
-  bool* outer = alive_;
-  alive_ = &alive;
-  Step(alive);
-  if (alive) alive_ = outer;
-  else if (outer) *outer = false;
+  LifeWatch watch(*this);
+  Step(watch.AliveFlag());
 }
 
 void TModeSprite::Step(const bool& alive) {
@@ -288,15 +284,27 @@ void TModeSprite::ShowTooltip() {
   tip->SetVisible(true);
 }
 
-void TModeSprite::MouseEnter() {
-  if (Form && Form->Dragging && OnDragEnter) OnDragEnter(this);
+void TModeSprite::ShowHint() {
   if (!Hint.empty() && Form && Form->TooltipSprite && Visible) ShowTooltip();
+}
+
+void TModeSprite::HideHint() {
+  if (!Hint.empty() && Form && Form->TooltipSprite && Form->TooltipSprite->Visible) Form->TooltipSprite->SetVisible(false);
+}
+
+void TModeSprite::MouseEnter() {
+  LifeWatch watch(*this);
+  if (Form && Form->Dragging && OnDragEnter) OnDragEnter(this);
+  if (!watch.Alive()) return;
+  ShowHint();
   if (OnMouseEnter) OnMouseEnter(this);
 }
 
 void TModeSprite::MouseLeave() {
+  LifeWatch watch(*this);
   if (Form && Form->Dragging && OnDragLeave) OnDragLeave(this);
-  if (!Hint.empty() && Form && Form->TooltipSprite && Form->TooltipSprite->Visible) Form->TooltipSprite->SetVisible(false);
+  if (!watch.Alive()) return;
+  HideHint();
   if (OnMouseLeave) OnMouseLeave(this);
 }
 

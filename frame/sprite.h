@@ -96,13 +96,46 @@ class TModeSprite : public TObject {
   bool HitsPixel(int mx, int my) const;
 
  protected:
+  // Watches this sprite across calls that may free it (an event handler that removes or rebuilds
+  // it): Alive() is false once it was freed, and nothing of the sprite may be touched then.
+  class LifeWatch {
+   public:
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"  // the destructor takes the flag back out
+#endif
+    explicit LifeWatch(TModeSprite& s) : sprite_(&s), outer_(s.alive_) { s.alive_ = &alive_; }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+    ~LifeWatch() {
+      if (alive_) {
+        sprite_->alive_ = outer_;
+      } else if (outer_) {
+        *outer_ = false;
+      }
+    }
+    LifeWatch(const LifeWatch&) = delete;
+    LifeWatch& operator=(const LifeWatch&) = delete;
+    bool Alive() const { return alive_; }
+    const bool& AliveFlag() const { return alive_; }
+
+   private:
+    TModeSprite* sprite_;
+    bool* outer_;
+    bool alive_ = true;
+  };
+
   void SetDirty();
   void Step(const bool& alive);
   void SetAnimating(bool on);
   void ShowTooltip();
+  // The tooltip of a sprite with a hint: shown on entering a visible sprite, hidden on leaving.
+  void ShowHint();
+  void HideHint();
 
  private:
-  bool* alive_ = nullptr;  // cleared by the destructor while Update runs
+  bool* alive_ = nullptr;  // the innermost LifeWatch's flag, cleared by the destructor
 };
 
 // The value of an animation from From to To after elapsed of duration ms, truncated toward zero.

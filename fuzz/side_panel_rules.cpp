@@ -1,5 +1,5 @@
 // Arbitrary save values under the side panel's rules: the bytes become a unit's record fields, a
-// facility copy's run-time fields and a picture name part in a small sound world, which then goes
+// facility copy's run-time fields and a picture name part in a small world, which then goes
 // through the list order, the damage words, the facility line, the tool-button tests and the name
 // rule. Never a crash, an out-of-range read or an overflow.
 #include <cstddef>
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "slg/selection.h"
-#include "tests/slg/world_fixture.h"
+#include "tests/slg/command_world.h"
 
 namespace {
 
@@ -25,11 +25,15 @@ struct Reader {
   }
 };
 
-TMiniWorld& World() {
-  static TMiniWorld* w = [] {
-    auto* m = new TMiniWorld;
-    m->Start();
-    return m;
+// The world is built in code: the clang build keeps its literals in UTF-8, which the CSV loader's
+// small world cannot be read from.
+TSLGWorld& World() {
+  static TSLGWorld* w = [] {
+    auto* world = new TSLGWorld;
+    command_world::BuildCommandWorld(*world);
+    command_world::Unit(*world, command_world::Berlin, command_world::Inf, command_world::Germany);
+    command_world::Unit(*world, command_world::Berlin, command_world::Destroyer, command_world::Britain);
+    return world;
   }();
   return *w;
 }
@@ -37,8 +41,9 @@ TMiniWorld& World() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  TMiniWorld& w = World();
-  TArea* area = w.Area(TMiniWorld::LandA);
+  TSLGWorld& w = World();
+  TCamp* germany = w.CampAt(command_world::Germany);
+  TArea* area = w.AreaAt(command_world::Berlin);
   TInst* city = area->Slots[0];
   const InstInfo savedInst = city->Info;
   TButai* unit = city->Butai.Count() ? city->Butai[0] : nullptr;
@@ -62,14 +67,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t phase = r.Int();
   const std::string part(reinterpret_cast<const char*>(r.data), r.size);
 
-  SortButaiList(city->Butai, w.Camp(TMiniWorld::CampGermany));
+  SortButaiList(city->Butai, germany);
   (void)ButaiSortKey(*unit, nullptr);
   (void)ShipDamageWord(unit->Strength, unit->MaxStrength);
   std::string turns;
   (void)InstLineText(*city, turns);
-  (void)InstToolsAllowed(*area, *city, w.Camp(TMiniWorld::CampGermany), phase);
-  (void)ConvertAllowed(*unit, w.Camp(TMiniWorld::CampGermany), phase, unit->State);
-  (void)SupplyAllowed(*area, w.Camp(TMiniWorld::CampGermany), phase, unit->Strength, unit->MaxStrength);
+  (void)InstToolsAllowed(*area, *city, germany, phase);
+  (void)ConvertAllowed(*unit, germany, phase, unit->State);
+  (void)SupplyAllowed(*area, germany, phase, unit->Strength, unit->MaxStrength);
   (void)SumSelection(city->Butai, true);
   area->Recount();
   (void)UnitCountsLine(*area);

@@ -98,6 +98,10 @@ void Setup() {
 
 }  // namespace
 
+// fontconfig keeps its configuration and caches for the life of the process by design; whether the
+// leak check sees its blocks as reachable depends on what else the heap holds (as for the tests).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = (Setup(), true);
   (void)ready;

@@ -51,6 +51,9 @@ class Backend {
   virtual bool IsKeyDown(uint16_t vk) const = 0;
   virtual bool IsKeyToggled(uint16_t vk) const = 0;
 
+  // A modal message box with an OK button (UTF-8 texts); it works before and without the window.
+  virtual void ShowErrorBox(const std::string& titleUtf8, const std::string& textUtf8) = 0;
+
   // Screen point -> pointer, through the emulated frame (SetCursorPos of the game's dialogs).
   void SetCursorPosScreen(int screenX, int screenY);
 };

@@ -1,6 +1,7 @@
 #pragma once
 // A backend with no display: tests push events, read back what was presented, and set key states.
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
@@ -25,6 +26,9 @@ class HeadlessBackend : public Backend {
   void SetCursorImage(const uint8_t*, int w, int h, int, int) override { cursorW = w; cursorH = h; }
   bool IsKeyDown(uint16_t vk) const override { return vk < 256 && keyDown[vk]; }
   bool IsKeyToggled(uint16_t vk) const override { return vk < 256 && keyToggled[vk]; }
+  void ShowErrorBox(const std::string& titleUtf8, const std::string& textUtf8) override {
+    errorBoxes.push_back({titleUtf8, textUtf8});
+  }
 
   // Test feeding. Key and button events also update the held-key table and the pointer.
   void Push(const Event& e);
@@ -54,6 +58,10 @@ class HeadlessBackend : public Backend {
   int cursorW = 0, cursorH = 0;
   bool keyDown[256] = {};
   bool keyToggled[256] = {};
+  struct ErrorBox {
+    std::string title, text;
+  };
+  std::vector<ErrorBox> errorBoxes;  // shown so far, oldest first
 
  private:
   std::deque<Event> queue_;

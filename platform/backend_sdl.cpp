@@ -74,6 +74,12 @@ class SdlBackend : public Backend {
     return true;
   }
 
+  void ShowErrorBox(const std::string& titleUtf8, const std::string& textUtf8) override {
+    // Without a display nothing shows: the caller has written the message to standard error too.
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, titleUtf8.c_str(), textUtf8.c_str(), window_) != 0)
+      std::fprintf(stderr, "vortan: the message box cannot be shown: %s\n", SDL_GetError());
+  }
+
   void CloseWindow() override {
     if (cursor_) SDL_FreeCursor(cursor_);
     if (texture_) SDL_DestroyTexture(texture_);

@@ -154,10 +154,11 @@ void TConfigMode::ToggleClick(TModeSprite* Sender) {
   if (!Sender) return;
   const TConfigToggle* t = std::find_if(std::begin(Toggles), std::end(Toggles), [&](const TConfigToggle& r) { return r.Id == Sender->Id; });
   if (t == std::end(Toggles)) return;
-  int32_t& v = GameSettings[t->Element];
+  const int32_t v = GameSettings[t->Element];
   const bool noSound = MainForm && MainForm->NoSound;
-  if (!(noSound && t->Id <= SoundToggleLast)) v = static_cast<int32_t>((int64_t{v} + 1) % 2);
-  ShowLook(static_cast<TButtonSprite*>(Sender), v != 0);
+  // The player's choice: a setting held meanwhile (the gallery's skip-read) keeps it at the release.
+  if (!(noSound && t->Id <= SoundToggleLast)) SetSetting(t->Element, static_cast<int32_t>((int64_t{v} + 1) % 2));
+  ShowLook(static_cast<TButtonSprite*>(Sender), GameSettings[t->Element] != 0);
   DebugLog("ToggleClick " + IntToStr(t->Id) + " " + IntToStr(GameSettings[5]));
   if (Compositor) Compositor->Dirty = 1;
 }
@@ -165,7 +166,7 @@ void TConfigMode::ToggleClick(TModeSprite* Sender) {
 void TConfigMode::StepValue(int element, int32_t delta, int32_t maximum, TButtonSprite* thumb) {
   // In 64 bits: a value from the settings file may lie anywhere.
   const int64_t v = int64_t{GameSettings[element]} + delta;
-  GameSettings[element] = static_cast<int32_t>(delta < 0 ? std::max<int64_t>(v, 0) : std::min<int64_t>(v, maximum));
+  SetSetting(element, static_cast<int32_t>(delta < 0 ? std::max<int64_t>(v, 0) : std::min<int64_t>(v, maximum)));
   PlaceThumb(thumb, GameSettings[element], maximum);
 }
 
@@ -189,7 +190,7 @@ void TConfigMode::DragThumb(TButtonSprite* thumb, int X, int element, int32_t ma
   const int x = std::clamp(thumb->X + (X - LastX), SliderLeft, std::max(SliderLeft, SliderRight));
   LastX = X;
   thumb->SetX(x);
-  GameSettings[element] = ThumbValue(x, maximum);
+  SetSetting(element, ThumbValue(x, maximum));
   if (Compositor) Compositor->Dirty = 1;
 }
 

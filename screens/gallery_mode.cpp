@@ -71,8 +71,9 @@ TGalleryMode::TGalleryMode(TMode* owner) : TMode(owner) {
 }
 
 TGalleryMode::~TGalleryMode() {
+  // Back to SavedSkipRead, unless the player chose anew meanwhile (the settings screen of a replay):
+  // the last choice stays.
   ReleaseSetting(SkipReadElement);
-  GameSettings[SkipReadElement] = SavedSkipRead;
 }
 
 int TGalleryMode::RowCount(int tab) {

@@ -1,21 +1,13 @@
 // The phase steps and screen handlers whose rules come with their own files. Until then each is a
 // named hook: the driver, its posting and its story hand-overs already run whole turns through them.
 #include "frame/debug_log.h"
+#include "frame/sprite.h"
 #include "screens/front_end.h"
+#include "screens/save_load_mode.h"
 #include "slg/slg_mode.h"
 
-// The start-of-turn processing ends by opening the report box.
-void TSLGMode::InfoPhase() { ShowInfoDialog(); }
 void TSLGMode::AiProduction() {}
 void TSLGMode::AiCommand() {}
-// No battle orders: the battle queue is empty, and the Move phase follows at once.
-void TSLGMode::FactionPhase() {
-  Phase = phMove;
-  PostPhase();
-}
-void TSLGMode::ProcessBattleQueue() {}
-void TSLGMode::MovePhase() {}
-void TSLGMode::CheckGameEnd() {}
 void TSLGMode::DrawChart() {}
 void TSLGMode::CloseChart() { ChartShown = false; }
 // The settings screen over the map; it closes with mrClosed, which restarts the map's music.
@@ -32,4 +24,3 @@ void TSLGMode::ChartRowClick(TModeSprite*) {}
 void TSLGMode::ChartScrollUp(TModeSprite*) {}
 void TSLGMode::ChartScrollDown(TModeSprite*) {}
 void TSLGMode::SliderMouseDown(TObject*, MouseButton, ShiftState, int, int) {}
-bool TSLGMode::CanMoveTo(int, int) { return false; }

@@ -322,24 +322,19 @@ void TSLGMode::SelectAllButtonClick(TModeSprite*) {
   SelectAreaInst(CurrentAreaNumber(), 0, true);
 }
 
-void TSLGMode::OpenSave() {
-  if (MapSprite && MapSprite->Image && SaveThumbnail) StretchCopy(*MapSprite->Image, *SaveThumbnail);
-  TMode* screen = SlgChildren.CreateSaveLoad ? SlgChildren.CreateSaveLoad(*this, true) : nullptr;
+// The save/load screen over the map; the save direction first shrinks the map into the thumbnail.
+static void OpenSaveLoad(TSLGMode& slg, bool save) {
+  if (save && slg.MapSprite && slg.MapSprite->Image && SaveThumbnail) StretchCopy(*slg.MapSprite->Image, *SaveThumbnail);
+  TMode* screen = SlgChildren.CreateSaveLoad ? SlgChildren.CreateSaveLoad(slg, save) : nullptr;
   if (!screen) {
-    DebugLog("The save screen is not available");
+    DebugLog(save ? "The save screen is not available" : "The load screen is not available");
     return;
   }
-  OpenChild(screen);
+  slg.UiState = usChildOpen;
 }
 
-void TSLGMode::OpenLoad() {
-  TMode* screen = SlgChildren.CreateSaveLoad ? SlgChildren.CreateSaveLoad(*this, false) : nullptr;
-  if (!screen) {
-    DebugLog("The load screen is not available");
-    return;
-  }
-  OpenChild(screen);
-}
+void TSLGMode::OpenSave() { OpenSaveLoad(*this, true); }
+void TSLGMode::OpenLoad() { OpenSaveLoad(*this, false); }
 
 void TSLGMode::ResetButtonHover() {
   for (TModeSprite* s : Sprites) {

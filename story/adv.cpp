@@ -14,6 +14,7 @@
 #include "frame/picture_source.h"
 #include "frame/sprite.h"
 #include "story/adv_commands.h"
+#include "story/host_commands.h"
 #include "story/serif.h"
 
 std::function<void(TAdvMode&)> OpenAdvConfigScreen;
@@ -80,6 +81,8 @@ TAdvMode::TAdvMode(TMode* owner) : TMode(owner) {
   RegisterPictureCommands(*this);
   RegisterSystemCommands(*this);
   RegisterWorldCommands(*this);
+  // Last: the words of the one list that no module has a handler for yet.
+  RegisterUnbuiltCommands(*this);
 
   if (LoadedSaveSlot != 0) {
     RestoreFromSave();

@@ -338,6 +338,12 @@ void TAdvMode::CmdSETMESFRMXY(TXcriptOperation& op, const TXcriptLine& line) {
 
 void TAdvMode::CmdLOADSERIF(TXcriptOperation& op, const TXcriptLine& line) {
   std::string name(line.Field(1));
+  // The save holds 16 bytes of the name: a longer one could never be loaded again by a restore.
+  if (name.size() > ScriptStateBlock.SerifFile.Capacity) {
+    DebugLog("LOADSERIF refused (name over 16 bytes): " + name);
+    op.Finish();
+    return;
+  }
   ScriptStateBlock.SerifFile.Set(name);
   LoadSerif(name);
   ScriptStateBlock.SerifIndex = 0;

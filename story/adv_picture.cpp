@@ -33,6 +33,8 @@ constexpr int StateEnd = 9999;
 bool HasText(std::string_view s) { return !s.empty(); }
 
 int32_t NumberOr(std::string_view field, int32_t def) { return field.empty() ? def : StrToInt(field); }
+// A time argument in ms: a negative one counts as 0, so the command ends at once with its final values.
+uint32_t DurationOr(std::string_view field, int32_t def) { return static_cast<uint32_t>(std::max(0, NumberOr(field, def))); }
 
 TModeSprite* Bg(TAdvMode& adv) { return adv.SceneSprites[AdvSlotBg]; }
 
@@ -106,7 +108,7 @@ void CmdDRAWTRANSBG(TAdvMode& adv, TWipeOperation& op, const TXcriptLine& line) 
         op.Finish();
         return;
       }
-      uint32_t ms = static_cast<uint32_t>(NumberOr(line.Field(3), 1000));
+      uint32_t ms = DurationOr(line.Field(3), 1000);
       TStgBitmap picture;
       picture.LoadFromName(rule + ".bmp");
       if (picture.Width() < RuleMinWidth || picture.Height() < RuleMinHeight) {
@@ -277,7 +279,8 @@ void CmdSCREENSHAKE(TAdvMode& adv, TScreenEffectOperation& op, const TXcriptLine
   }
   if (op.State == 0) {
     adv.TickStamp = platform::TickCount();
-    op.Frames = 0;
+    // The start is step 0 of the cycle: the first frame after it shows the second pair.
+    op.Frames = 1;
     op.State = 1;
   } else if (op.State == StateEnd) {
     op.Restore();
@@ -368,7 +371,7 @@ void CmdMOVESPR(TAdvMode& adv, TXcriptOperation& op, const TXcriptLine& line) {
   switch (op.State) {
     case 0: {
       const int32_t x = StrToInt(line.Field(2)), y = StrToInt(line.Field(3));
-      const uint32_t ms = static_cast<uint32_t>(NumberOr(line.Field(4), 300));
+      const uint32_t ms = DurationOr(line.Field(4), 300);
       const std::string_view f = line.Field(1);
       if (f == "1" || f == "2" || f == "3") {
         SceneState.StdPos[slot - 1].X = static_cast<int16_t>(x);

@@ -45,7 +45,8 @@ void AdvVisibilityCheck(TAdvMode& adv, bool background);
 // Gives the background its own picture again, holding what it showed.
 void AdvUseOwnBackground(TAdvMode& adv);
 
-// SCREENSHAKE's compositor offsets, one per frame in turn.
+// SCREENSHAKE's compositor offsets, one per frame in turn, starting at index 1 in the first frame
+// after the start.
 struct TShakeOffset {
   int X, Y;
 };

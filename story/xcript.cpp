@@ -75,7 +75,8 @@ bool TXcript::LoadText(const std::string& name, TStringList& out) {
   return true;
 }
 
-TXcript::TXcript() : Lines(&ownLines_), Loader(&TXcript::LoadText), table_(MaxLines), codes_(MaxLines, cNone) {
+TXcript::TXcript()
+    : Lines(&ownLines_), Loader(&TXcript::LoadText), table_(MaxLines), codes_(MaxLines, cNone), deepIf_(MaxLines, 0) {
   for (auto& l : table_) {
     std::memset(&l, 0, sizeof l);
     l.OwnerIf = -1;
@@ -149,6 +150,8 @@ int TXcript::AppendFile(const std::string& fileName) {
 
 bool TXcript::LoadScript(const std::string& fileName) {
   PC->PC = 0;
+  // A return line from an earlier script would jump into a place that no longer means anything.
+  GosubReturn = 0;
   FileName = fileName;
   Lines->Clear();
   origins_.clear();
@@ -245,8 +248,9 @@ void TXcript::Prepare() {
   }
   for (int i = count; i < MaxLines; ++i) codes_[static_cast<size_t>(i)] = cNone;
 
-  // 3. IF depths and owners. IFs beyond the eighth open one have no owner slot: their THEN and ELSE
-  // get none and fail when they run.
+  // 3. IF depths and owners. IFs beyond the eighth open one have no owner slot: reaching one ends
+  // the script (its THEN and ELSE could not tell which branch to take).
+  std::fill(deepIf_.begin(), deepIf_.end(), 0);
   int depth = 0;
   int stack[MaxOpenIfs];
   int open = 0;      // entries of stack in use
@@ -261,6 +265,7 @@ void TXcript::Prepare() {
         } else {
           if (overflow == 0) PrepareErrors.push_back(Describe(i) + ": more than 8 open IF blocks");
           ++overflow;
+          deepIf_[static_cast<size_t>(i)] = 1;
         }
         break;
       case cThen:
@@ -425,6 +430,10 @@ bool TXcript::Execute(int i) {
   const int count = LineCount();
   switch (codes_[static_cast<size_t>(i)]) {
     case cIf: {
+      if (deepIf_[static_cast<size_t>(i)]) {
+        EndOrderly(i, "more than 8 open IF blocks");
+        return true;
+      }
       bool r = true;
       for (int f = 1; f < TXcriptLine::FieldCount; ++f) r = TestCondition(l.Field(f)) && r;
       l.CondResult = r;

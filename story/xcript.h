@@ -129,7 +129,7 @@ class TXcript {
   TXcriptOperation* FindCommand(std::string_view name) const;
   const std::vector<std::string>& CommandNames() const { return commandNames_; }
 
-  // PC := 0; Lines := the file's lines, leading white space removed; prepare pass. False (with a
+  // PC := 0, GosubReturn := 0; Lines := the file's lines, leading white space removed; prepare pass. False (with a
   // DebugLog line) when the file is not found: Lines is then empty. Prepare errors are thrown.
   bool LoadScript(const std::string& fileName);
   // Appends a file's lines (leading white space removed) to Lines without preparing; the count of
@@ -206,6 +206,7 @@ class TXcript {
   TStringList ownLines_;
   std::vector<TXcriptLine> table_;
   std::vector<int8_t> codes_;
+  std::vector<uint8_t> deepIf_;  // 1 for an IF beyond the eighth open one
   std::vector<std::unique_ptr<TXcriptOperation>> operations_;
   std::vector<std::string> commandNames_;
   std::unordered_map<std::string, TXcriptOperation*> commands_;

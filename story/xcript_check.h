@@ -6,9 +6,7 @@
 #include <vector>
 
 #include "frame/string_list.h"
-
-// The host command words of the story mode, as it registers them.
-extern const std::vector<std::string> HostCommandWords;
+#include "story/host_commands.h"
 
 // Checks the lines of one script (CP932, as loaded); name appears in the messages. Commands are the
 // registered command words (HostCommandWords by default). An empty result means the script is sound.

@@ -5,6 +5,8 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <unistd.h>
 
 #include "frame/config.h"
 #include "frame/debug_log.h"
@@ -212,28 +214,110 @@ TEST_F(ConfigTest, HeldSettingSavesThePlayersChoice) {
   EXPECT_EQ(GameSettings[8], 1);
   EXPECT_FALSE(SettingHeld(8));
 
-  // A choice the player makes while the value is held wins, in the file and after the release.
+  // A choice the player makes while the value is held wins, in the file and after the release, also
+  // when the last choice equals the held value.
   HoldSetting(8, 0);
-  GameSettings[8] = 1;
-  GameSettings[8] = 0;
+  SetSetting(8, 1);
+  SetSetting(8, 0);
   HoldSetting(0, 0);
-  GameSettings[0] = 1;
+  SetSetting(0, 1);
   SaveConfig();
   std::memcpy(&saved, WorkFolder::Read("Save/config.sav").data(), 4);
   EXPECT_EQ(saved, 1);
+  std::memcpy(&saved, WorkFolder::Read("Save/config.sav").data() + 32, 4);
+  EXPECT_EQ(saved, 0);
   ReleaseSetting(0);
   EXPECT_EQ(GameSettings[0], 1);
   ReleaseSetting(8);
-  EXPECT_EQ(GameSettings[8], 1);
+  EXPECT_EQ(GameSettings[8], 0);
+  // Untouched while held, the player's value comes back.
+  GameSettings[2] = 1;
+  HoldSetting(2, 0);
+  SaveConfig();
+  std::memcpy(&saved, WorkFolder::Read("Save/config.sav").data() + 8, 4);
+  EXPECT_EQ(saved, 1);
+  ReleaseSetting(2);
+  EXPECT_EQ(GameSettings[2], 1);
 }
 
-TEST_F(ConfigTest, AFolderInPlaceOfTheFileCountsAsMissingAndCannotBeReplaced) {
-  fs::create_directories("Save/config.sav");
-  GameSettings[1] = 5;
-  EXPECT_NO_THROW(LoadConfig());
-  EXPECT_EQ(GameSettings[1], 0);
-  DebugCapture capture;
-  EXPECT_NO_THROW(SaveConfig());
-  EXPECT_TRUE(capture.Contains("EFCreateError"));
-  EXPECT_TRUE(fs::is_directory("Save/config.sav"));
+// A settings file that is there but cannot be read must not be replaced by the defaults: it is moved
+// aside, or, when that fails too, never written over in this run.
+TEST_F(ConfigTest, AnUnreadableFileIsMovedAsideBeforeTheDefaultsAreSaved) {
+  const std::vector<uint8_t> good = Fixture();
+  struct Case {
+    const char* what;
+    std::function<void()> make;  // leaves an unreadable Save/config.sav
+    bool movable;
+  };
+  std::vector<Case> cases = {
+      {"a folder in its place", [] { fs::create_directories("Save/config.sav/inside"); }, true},
+      {"a folder, an older .bad file kept",
+       [&] {
+         fs::create_directories("Save/config.sav/inside");
+         WorkFolder::Write("Save/config.sav.bad", good);
+       },
+       false},
+  };
+  if (::geteuid() != 0) {
+    cases.push_back({"no read permission",
+                     [&] {
+                       WorkFolder::Write("Save/config.sav", good);
+                       fs::permissions("Save/config.sav", fs::perms::none);
+                     },
+                     true});
+    cases.push_back({"no read permission, an older .bad replaced",
+                     [&] {
+                       WorkFolder::Write("Save/config.sav.bad", std::string("older"));
+                       WorkFolder::Write("Save/config.sav", good);
+                       fs::permissions("Save/config.sav", fs::perms::none);
+                     },
+                     true});
+    cases.push_back({"no read permission in a folder that cannot be written",
+                     [&] {
+                       WorkFolder::Write("Save/config.sav", good);
+                       fs::permissions("Save/config.sav", fs::perms::none);
+                       fs::permissions("Save", fs::perms::owner_read | fs::perms::owner_exec);
+                     },
+                     false});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WorkFolder folder;
+    ResetConfigState();
+    c.make();
+    const bool folderCase = fs::is_directory("Save/config.sav");
+    const std::vector<uint8_t> badBefore = WorkFolder::Read("Save/config.sav.bad");
+    GameSettings[1] = 5;
+    DebugCapture capture;
+    LoadConfig();
+    EXPECT_TRUE(capture.Contains("cannot be read")) << capture.Lines().size();
+    EXPECT_EQ(GameSettings[1], 0);
+    EXPECT_EQ(FontBytes(), DefaultFont);
+    GameSettings[0] = 1;
+    SaveConfig();
+    if (c.movable) {
+      // Kept whole beside the new file, which is saved as usual.
+      if (folderCase) {
+        EXPECT_TRUE(fs::is_directory("Save/config.sav.bad/inside"));
+      } else {
+        fs::permissions("Save/config.sav.bad", fs::perms::owner_read);
+        EXPECT_EQ(WorkFolder::Read("Save/config.sav.bad"), good);
+      }
+      ASSERT_TRUE(fs::is_regular_file("Save/config.sav"));
+      EXPECT_EQ(WorkFolder::Read("Save/config.sav")[0], 1);
+    } else {
+      // Neither moved nor written over, and saving says why.
+      EXPECT_TRUE(capture.Contains("not saved"));
+      EXPECT_FALSE(capture.Contains("EFCreateError"));
+      EXPECT_EQ(WorkFolder::Read("Save/config.sav.bad"), badBefore);
+      if (folderCase) {
+        EXPECT_TRUE(fs::is_directory("Save/config.sav/inside"));
+      } else {
+        fs::permissions("Save", fs::perms::owner_all);
+        fs::permissions("Save/config.sav", fs::perms::owner_read);
+        EXPECT_EQ(WorkFolder::Read("Save/config.sav"), good);
+      }
+    }
+    fs::permissions("Save", fs::perms::owner_all);
+  }
 }

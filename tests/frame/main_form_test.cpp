@@ -2,13 +2,17 @@
 // settings application, errors in the loop and the order of close.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <stdexcept>
 #include <set>
 
 #include "frame/button_sprite.h"
 #include "frame/config.h"
 #include "frame/debug_log.h"
 #include "frame/main_form.h"
+#include "frame/random.h"
 #include "frame/yes_no_box.h"
 #include "story/story_globals.h"
 #include "frame_fixture.h"
@@ -111,6 +115,18 @@ TEST_F(MainFormTest, StartUpLeavesTheRootBootingWithAHiddenTooltipOnTop) {
   EXPECT_GE(*values.begin(), 0);
   EXPECT_LT(*values.rbegin(), 256);
   EXPECT_GT(values.size(), 10u);
+}
+
+TEST_F(MainFormTest, StartUpSeedsTheGeneratorFromTheClock) {
+  // Before start-up the generator holds the constant seed every run used to play.
+  RandSeed(12345);
+  std::vector<int> constant;
+  for (int i = 0; i < 8; ++i) constant.push_back(Random(1 << 30));
+  RandSeed(12345);
+  Start();
+  std::vector<int> afterStart;
+  for (int i = 0; i < 8; ++i) afterStart.push_back(Random(1 << 30));
+  EXPECT_NE(afterStart, constant);
 }
 
 TEST_F(MainFormTest, WithoutSoundTheSoundSettingsAreForcedOff) {
@@ -405,6 +421,36 @@ TEST_F(MainFormTest, ClosingMidGameFreesTheModesFromTheTopWhileTheWindowsService
 }
 
 }  // namespace
+
+// A start that fails before the settings were read must leave the player's file alone at close.
+TEST_F(MainFormTest, AFailedStartLeavesTheSettingsFileAsItWas) {
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+  } cases[] = {
+      {"the decoder library is missing",
+       [] { MainFormHooks.LoadDecoderLibrary = [] { throw std::runtime_error("no decoder library"); }; }},
+      {"a damaged archive", [] { WorkFolder::Write("Graph.nsr", std::string("NSR")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WorkFolder each;
+    std::filesystem::create_directory("Save");
+    std::vector<uint8_t> good(2161 + 4, 0);
+    for (int i : {0, 1, 2, 6}) good[static_cast<size_t>(i) * 4] = 1;
+    good[12] = 0xFF;
+    good[13] = 0xFF;
+    std::memcpy(good.data() + 2161, ":A\r\n", 4);
+    WorkFolder::Write("Save/config.sav", good);
+    MainFormHooks.LoadDecoderLibrary = nullptr;
+    c.arrange();
+    form = std::make_unique<TMainForm>();
+    EXPECT_ANY_THROW(form->FormCreate());
+    form->FormDestroy();
+    form.reset();
+    EXPECT_EQ(WorkFolder::Read("Save/config.sav"), good);
+  }
+}
 
 TEST_F(MainFormTest, WithoutAStrategyGameAChosenSideOrALoadedSaveBringsBackTheTitle) {
   MainFormHooks.CreateSlgMode = nullptr;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <vector>
 
 #include "frame/random.h"
@@ -26,4 +28,37 @@ TEST(Random, RangesAndASeedThatReplays) {
   EXPECT_TRUE(seen[0] && seen[1] && seen[2]);
   const int big = Random(2147483647);
   EXPECT_GE(big, 0);
+}
+
+// The stream is the same with every standard library: each Random(n) is exactly one mt19937 draw x
+// mapped as (x * n) >> 32, and n <= 0 draws nothing.
+TEST(Random, OneEngineDrawPerCallMappedPortably) {
+  const int ns[] = {1, 2, 3, 6, 100, 256, 65535, 1000000, 2147483647, 0, -5, 7, 0, 10};
+  RandSeed(2024);
+  std::vector<int> got;
+  for (int n : ns) got.push_back(Random(n));
+  std::mt19937 engine(2024u);
+  for (size_t i = 0; i < std::size(ns); ++i) {
+    const int n = ns[i];
+    const int want = n <= 0 ? 0 : static_cast<int>((static_cast<uint64_t>(engine()) * static_cast<uint64_t>(n)) >> 32);
+    EXPECT_EQ(got[i], want) << "call " << i << " n " << n;
+  }
+  // RandomFloat is one draw too.
+  RandSeed(7);
+  std::mt19937 again(7u);
+  EXPECT_DOUBLE_EQ(RandomFloat(), again() / 4294967296.0);
+  EXPECT_EQ(Random(1000), static_cast<int>((static_cast<uint64_t>(again()) * 1000u) >> 32));
+}
+
+TEST(Random, RandomizeStartsAStreamOfItsOwn) {
+  RandSeed(12345);
+  std::vector<int> fixed;
+  for (int i = 0; i < 8; ++i) fixed.push_back(Random(1 << 30));
+  const uint32_t seed = Randomize();
+  std::vector<int> drawn;
+  for (int i = 0; i < 8; ++i) drawn.push_back(Random(1 << 30));
+  EXPECT_NE(drawn, fixed);
+  // The seed it reports replays the stream.
+  RandSeed(seed);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(Random(1 << 30), drawn[static_cast<size_t>(i)]);
 }

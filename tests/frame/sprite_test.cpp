@@ -287,6 +287,81 @@ TEST_F(ButtonTest, ADisabledButtonKeepsItsPictureAndFiresNothing) {
   EXPECT_EQ(button->Image, normal);
 }
 
+TEST_F(ButtonTest, ADisabledButtonFiresNoHoverEventsButShowsItsHint) {
+  auto tip = SolidPicture(96, 24, 0x123456);
+  form->TooltipSprite = form->RootMode->NewSprite(tip.get(), 0, 0, 1000, 255, true, false);
+  button->Hint = "a hint";
+  button->OnMouseEnter = [&](TModeSprite*) { log.push_back("enter"); };
+  button->OnMouseLeave = [&](TModeSprite*) { log.push_back("leave"); };
+  button->SetEnabled(false);
+  Hover(105, 105);
+  EXPECT_EQ(form->HoverSprite, button);
+  EXPECT_EQ(form->TooltipSprite->Visible, 1);
+  EXPECT_EQ(button->Image, disabled);
+  Hover(300, 300);
+  EXPECT_EQ(form->TooltipSprite->Visible, 0);
+  EXPECT_TRUE(log.empty());
+  // Enabled again, the same moves fire both.
+  button->SetEnabled(true);
+  Hover(105, 105);
+  Hover(300, 300);
+  EXPECT_EQ(log, (std::vector<std::string>{"enter", "leave"}));
+}
+
+// A handler may remove the button it belongs to and build another (the strategy screens rebuild
+// their buttons). The freed button must not touch anything afterwards: here the new button usually
+// takes the freed memory, so a late write to the old one would show on it.
+TEST_F(ButtonTest, AHandlerMayFreeItsOwnButton) {
+  enum Event { Enter, Leave, DropRefused, DropAccepted };
+  for (Event e : {Enter, Leave, DropRefused, DropAccepted}) {
+    SCOPED_TRACE(static_cast<int>(e));
+    TButtonSprite* b = new TButtonSprite;
+    mode->AddBitmapSprite(b, normal, 100, 100, 5, 255, false, true);
+    b->HoverImage = hover;
+    b->HoverEffect = 1;
+    TButtonSprite* rebuilt = nullptr;
+    auto rebuild = [&] {
+      mode->RemoveSprite(b);
+      rebuilt = new TButtonSprite;
+      mode->AddBitmapSprite(rebuilt, normal, 50, 60, 7, 255, false, true);
+      rebuilt->HoverImage = hover;
+      rebuilt->HoverEffect = 1;
+      rebuilt->Kind = 1;
+      rebuilt->DragReadyImage = alt;
+    };
+    TABitmap* ok = AddSolid(mode, 20, 20, 0x333333);
+    if (e == Enter) b->OnMouseEnter = [&](TModeSprite*) { rebuild(); };
+    if (e == Leave) b->OnMouseLeave = [&](TModeSprite*) { rebuild(); };
+    if (e == DropRefused || e == DropAccepted) {
+      b->Kind = 1;
+      b->HoverEffect = 0;
+      b->DragReadyImage = AddSolid(mode, 20, 20, 0x111111);
+      b->DraggingImage = AddSolid(mode, 20, 20, 0x222222);
+      b->DropOkImage = ok;
+      b->OnDragEnd = [&](TModeSprite*, bool) { rebuild(); };
+    }
+    button->SetVisible(false);  // the fixture's button stays out of the way
+    Hover(105, 105);
+    if (e == Leave) Hover(400, 400);
+    if (e == DropRefused || e == DropAccepted) {
+      form->RouteMouseDown(MouseButton::Left, 0, 105, 105);
+      Hover(400, 400);
+      if (e == DropAccepted) b->SetImage(ok);
+      form->RouteMouseUp(MouseButton::Left, 0, 400, 400);
+    }
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_EQ(rebuilt->X, 50);
+    EXPECT_EQ(rebuilt->Y, 60);
+    EXPECT_EQ(rebuilt->Z, 7);
+    EXPECT_EQ(rebuilt->Image, normal);
+    EXPECT_EQ(rebuilt->Hovered, 0);
+    EXPECT_EQ(form->Dragging, 0);
+    EXPECT_EQ(form->DragSprite, nullptr);
+    mode->RemoveSprite(rebuilt);
+    Hover(700, 500);
+  }
+}
+
 TEST_F(ButtonTest, AShownDisabledPictureRefusesThePressEvenWhenEnabled) {
   button->HoverEffect = 0;
   button->SetImage(disabled);

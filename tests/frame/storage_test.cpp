@@ -5,9 +5,11 @@
 #include <fstream>
 
 #include "frame/debug_log.h"
+#include "frame/stg_bitmap.h"
 #include "frame/storage.h"
 #include "frame/sysutils.h"
 #include "platform/cp932.h"
+#include "platform/picture.h"
 #include "tools/nsrpack/nsr_writer.h"
 
 namespace fs = std::filesystem;
@@ -105,6 +107,78 @@ TEST_F(StorageTest, StoredBytesArePlainXorTheKeyAndUnusedFieldsAreIgnored) {
   EXPECT_EQ(s.Bytes(), plain);
   ASSERT_TRUE(s.LoadEntry("b"));
   EXPECT_EQ(AsString(s), "bee");
+}
+
+// An archive laid out byte by byte from the format, not by the project's own writer: a 16-byte
+// header with EntryCount at offset 4 (the other twelve bytes unused), 64-byte records (name length,
+// 51 name bytes, DataSize at 52, DataOffset at 56, 4 unused bytes), and each entry's data at its
+// own offset, in any order and with gaps, every byte XOR the key.
+TEST_F(StorageTest, AnArchiveBuiltByteByByteFromTheFormatReads) {
+  std::vector<uint8_t> px(4 * 2 * 4);
+  for (size_t i = 0; i < px.size(); i += 4) {
+    px[i] = 0x10;
+    px[i + 1] = static_cast<uint8_t>(i);
+    px[i + 2] = 0xC0;
+  }
+  std::vector<uint8_t> bmp;
+  ASSERT_TRUE(platform::EncodeBmp(px.data(), 4, 2, 16, bmp));
+  struct Entry {
+    std::string name;
+    std::vector<uint8_t> data;
+    uint32_t offset;
+  };
+  const std::string sjis = "\x8B\xF3\x82\xAB\x92\x6E.txt";  // "空き地.txt"
+  const std::vector<Entry> entries = {
+      {"late.bin", Bytes("stored last, listed first"), 900},
+      {"pic.bmp", bmp, 400},
+      {sjis, Bytes("one\r\ntwo\r\n"), 340},  // the directory ends at 16 + 5 x 64 = 336
+      {"empty", {}, 350},
+      {std::string(51, 'n'), Bytes("longest name"), 360},
+  };
+  std::vector<uint8_t> file(1000, 0x5A);  // gaps hold bytes no entry owns
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) file[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  for (size_t i = 0; i < 16; ++i) file[i] = static_cast<uint8_t>(0xF0 + i);  // unused header bytes
+  put32(4, static_cast<uint32_t>(entries.size()));
+  for (size_t e = 0; e < entries.size(); ++e) {
+    const size_t rec = 16 + 64 * e;
+    const Entry& en = entries[e];
+    file[rec] = static_cast<uint8_t>(en.name.size());
+    for (size_t k = 0; k < 51; ++k) file[rec + 1 + k] = k < en.name.size() ? static_cast<uint8_t>(en.name[k]) : 'Z';
+    put32(rec + 52, static_cast<uint32_t>(en.data.size()));
+    put32(rec + 56, en.offset);
+    put32(rec + 60, 0xDEADBEEF);
+    for (size_t k = 0; k < en.data.size(); ++k) file[en.offset + k] = en.data[k] ^ NsrScrambleKey;
+  }
+  ASSERT_LE(400 + bmp.size(), 900u);
+  WriteArchive("Graph.nsr", file);
+  WriteArchive("Text.nsr", file);
+  OpenGameArchives();
+  ASSERT_EQ(GraphArchive.Entries.Count(), 5);
+  for (const Entry& en : entries) {
+    SCOPED_TRACE(en.name);
+    ASSERT_TRUE(GraphArchive.LoadEntry(en.name));
+    EXPECT_EQ(GraphArchive.Bytes(), en.data);
+  }
+  EXPECT_TRUE(GraphArchive.HasEntry("LATE.BIN"));
+  EXPECT_FALSE(GraphArchive.HasEntry("late.bi"));
+  // Through the loaders: a text by its CP932 name, a picture decoded from the archive.
+  TStgStringList text;
+  ASSERT_TRUE(text.LoadByName(sjis));
+  EXPECT_EQ(text.Items, (std::vector<std::string>{"one", "two"}));
+  TStgBitmap pic;
+  pic.LoadFromName("PIC.BMP");
+  ASSERT_EQ(pic.Width(), 4);
+  ASSERT_EQ(pic.Height(), 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) {
+      const uint8_t* got = pic.ScanLine(y) + x * 4;
+      const uint8_t* want = px.data() + (y * 4 + x) * 4;
+      EXPECT_EQ(got[0], want[0]);
+      EXPECT_EQ(got[1], want[1]);
+      EXPECT_EQ(got[2], want[2]);
+    }
 }
 
 TEST_F(StorageTest, DamagedArchivesRaiseClearErrorsAndStayEmpty) {

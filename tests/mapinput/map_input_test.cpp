@@ -132,6 +132,30 @@ TEST_F(MapInputTest, AreaClicksThroughTheColourMap) {
   EXPECT_EQ(slg->ButaiListTop, 0);
 }
 
+TEST_F(MapInputTest, DraggingTheMapScrollsItWithinItsLimitsAndHidesTheHighlight) {
+  ASSERT_TRUE(NewGame());
+  slg->MapScrollX = -300;
+  slg->MapScrollY = -200;
+  slg->PlaceMap();
+  form->RouteMouseMove(0, 200, 200);
+  form->RouteMouseDown(MouseButton::Left, 0, 200, 200);
+  ASSERT_TRUE(slg->MapDragging);
+  slg->MaskSprite->SetVisible(true);
+  form->RouteMouseMove(0, 180, 230);
+  EXPECT_EQ(slg->MapScrollX, -320);
+  EXPECT_EQ(slg->MapScrollY, -170);
+  EXPECT_EQ(slg->MapSprite->X, -320);
+  EXPECT_EQ(slg->OverlaySprite->Y, -170);
+  EXPECT_FALSE(slg->MaskSprite->Visible);
+  form->RouteMouseMove(0, 900, 900);  // far past the corner: held at 0
+  EXPECT_EQ(slg->MapScrollX, 0);
+  EXPECT_EQ(slg->MapScrollY, 0);
+  form->RouteMouseUp(MouseButton::Left, 0, 900, 900);
+  EXPECT_FALSE(slg->MapDragging);
+  form->RouteMouseMove(0, 100, 100);
+  EXPECT_EQ(slg->MapScrollX, 0);
+}
+
 TEST_F(MapInputTest, CardFlagsByClickShiftClickSelectAllOrdersAndProduction) {
   ASSERT_TRUE(NewGame());
   RunToPhase(phPrepare);
@@ -297,6 +321,21 @@ TEST_F(MapInputTest, ShortcutsInTheirPhaseAndOutsideIt) {
   slg->SelectAllButton->SetEnabled(false);
   Key('A');
   EXPECT_EQ(FlaggedCount(List(W::LandA)), 0);
+}
+
+TEST_F(MapInputTest, AKeyPressGivesHoveredButtonsTheirNormalLookButKeepsDisabledOnes) {
+  ASSERT_TRUE(NewGame());
+  TButtonSprite* hovered = slg->SelectAllButton;
+  ASSERT_TRUE(hovered->Enabled);
+  hovered->SetImage(hovered->HoverImage);
+  hovered->Hovered = 1;
+  TButtonSprite* disabled = slg->CustomButton;
+  ASSERT_FALSE(disabled->Enabled);
+  ASSERT_EQ(disabled->Image, disabled->DisabledImage);
+  Key('Q');
+  EXPECT_EQ(hovered->Image, hovered->NormalImage);
+  EXPECT_EQ(hovered->Hovered, 0);
+  EXPECT_EQ(disabled->Image, disabled->DisabledImage);
 }
 
 TEST_F(MapInputTest, TheFirstInputBeforeAnyAreaIsSelectedDoesNothing) {
@@ -471,6 +510,7 @@ TEST_F(MapInputTest, ANewGameAreaClickSelectionAndOrderInTheCommandPhase) {
   EXPECT_EQ(ordered, 2);
   for (int k = 0; k < VisibleCards(); ++k) {
     if (Card(k)->Data != a) continue;
+    form->RouteMouseMove(0, Card(k)->X + 40, Card(k)->Y + 26);
     form->RouteMouseDown(MouseButton::Right, 0, Card(k)->X + 40, Card(k)->Y + 26);
     form->RouteMouseUp(MouseButton::Right, 0, Card(k)->X + 40, Card(k)->Y + 26);
   }

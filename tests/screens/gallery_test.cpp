@@ -444,5 +444,26 @@ TEST_F(GalleryTest, SkipReadIsOffWhileTheGalleryIsOpenAndTheFileKeepsThePlayersC
   }
 }
 
+// A skip-read choice the player makes while the gallery holds the setting (through the settings
+// screen of a replay) is the player's last word: it stays when the gallery closes, even when it
+// equals the held value.
+TEST_F(GalleryTest, ASkipReadChoiceMadeWhileTheGalleryIsOpenStays) {
+  const struct {
+    int32_t before;
+    std::vector<int32_t> choices;
+    int32_t after;
+  } cases[] = {{1, {1, 0}, 0}, {0, {1}, 1}, {1, {}, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
+    GameSettings[8] = c.before;
+    auto* g = Open();
+    EXPECT_EQ(GameSettings[8], 0);
+    for (int32_t v : c.choices) SetSetting(8, v);
+    CloseGallery(g);
+    EXPECT_EQ(GameSettings[8], c.after);
+    EXPECT_FALSE(SettingHeld(8));
+  }
+}
+
 }  // namespace
 }  // namespace screens_test

@@ -286,6 +286,22 @@ INSTANTIATE_TEST_SUITE_P(Table, SettingsToggles,
                                            ToggleCase{"without_a_sound_device", 1, {false, false, false, true, true, true, true}}),
                          [](const ::testing::TestParamInfo<ToggleCase>& i) { return std::string(i.param.name); });
 
+TEST_F(MenusTest, AToggleOfAHeldSettingIsThePlayersChoiceAtTheRelease) {
+  // Skip-read is held off (as the gallery holds it); the player turns it on and off again.
+  GameSettings[8] = 1;
+  HoldSetting(8, 0);
+  auto* c = Open<TConfigMode>();
+  int skipRead = -1;
+  for (int i = 0; i < TConfigMode::ToggleCount; ++i)
+    if (TConfigMode::Toggles[i].Element == 8) skipRead = i;
+  ASSERT_GE(skipRead, 0);
+  c->ToggleButtons[skipRead]->Click();
+  c->ToggleButtons[skipRead]->Click();
+  EXPECT_EQ(GameSettings[8], 0);
+  ReleaseSetting(8);
+  EXPECT_EQ(GameSettings[8], 0);
+}
+
 TEST_F(MenusTest, ARoutedPressAndReleaseOnAToggleFlipsItOnce) {
   GameSettings[6] = 0;
   auto* c = Open<TConfigMode>();

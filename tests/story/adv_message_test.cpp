@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "frame/main_form.h"
+#include "frame/sound_ports.h"
 #include "tests/story/adv_fixture.h"
 
 namespace {
@@ -344,6 +346,71 @@ TEST_F(MessageTest, LoadSerifSwitchesTheTable) {
   ASSERT_GE(FramesUntil([&] { return Running("DISPLAYMSGG") && msg->State == 998; }), 0);
   EXPECT_EQ(ScriptStateBlock.SerifFile.Str(), "other.txt");
   EXPECT_EQ(adv->Backlog.Lines[0], "3\t\t\t\tother");
+}
+
+TEST_F(MessageTest, LoadSerifRefusesANameTheSaveCannotHoldWhole) {
+  // The save keeps 16 bytes of the name: a longer one would restore as a table that is not there.
+  struct Case {
+    const char* name;
+    const char* shown;
+    const char* saved;
+  } cases[] = {
+      {"dialogue_lon.txt", "other", "dialogue_lon.txt"},  // 16 bytes
+      {"dialogue_long.txt", "first", ""},                 // 17 bytes: refused, the table stays
+  };
+  GameSettings[4] = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::memset(&ScriptStateBlock, 0, sizeof ScriptStateBlock);
+    WriteText(c.name, {"3\t\t\t\tother"});
+    DebugCapture log;
+    Start({std::string("LOADSERIF ") + c.name, "DISPLAYMSGG 3", "RETURN2TITLE"}, {"3\t\t\t\tfirst"});
+    msg = Op("DISPLAYMSGG");
+    ASSERT_GE(FramesUntil([&] { return Running("DISPLAYMSGG") && msg->State == 998; }), 0);
+    EXPECT_EQ(ScriptStateBlock.SerifFile.Str(), c.saved);
+    EXPECT_EQ(adv->Backlog.Lines[0], std::string("3\t\t\t\t") + c.shown);
+    EXPECT_EQ(log.Contains("LOADSERIF refused"), std::string(c.saved).empty());
+    delete adv;
+  }
+}
+
+// The voice of a message, heard through the main window's entry point: started once with its
+// message (not on every frame of its typing), never under read-skip.
+TEST_F(MessageTest, AMessagesVoicePlaysOnceWithIt) {
+  struct Player : TNullMusicPlayer {
+    std::vector<std::string> loads;
+    int plays = 0;
+    bool Load(int slot, const std::string& name) override {
+      if (slot == 2) loads.push_back(name);
+      return true;
+    }
+    void Play(int slot, bool loop, double) override { plays += slot == 2 && !loop; }
+  };
+  for (bool skip : {false, true}) {
+    SCOPED_TRACE(skip ? "read-skip" : "read");
+    Player player;
+    SetMusicPlayer(&player);
+    TMainForm host;  // the entry points the message calls
+    GameSettings[0] = 1;
+    GameSettings[4] = 0;  // the slowest speed: the first typing state lasts several frames
+    ReadSkip = skip;
+    Start({"DISPLAYMSGG 1", "INC #1200", "RETURN2TITLE"}, {"1\t\tv_hello\t\t" + TenChars});
+    msg = Op("DISPLAYMSGG");
+    if (skip) {
+      ASSERT_GE(FramesUntil([&] { return ScriptVars[1200] == 1; }, 10), 0);
+      EXPECT_TRUE(player.loads.empty());
+      EXPECT_EQ(player.plays, 0);
+    } else {
+      ASSERT_GE(FramesUntil([&] { return Running("DISPLAYMSGG") && msg->State == 998; }), 0);
+      EXPECT_EQ(player.loads, std::vector<std::string>{"v_hello.ogg"});
+      EXPECT_EQ(player.plays, 1);
+      EXPECT_EQ(host.CurrentVoice, "v_hello");
+    }
+    delete adv;
+    SetMusicPlayer(nullptr);
+    ReadSkip = false;
+    std::memset(ScriptVars, 0, sizeof ScriptVars);
+  }
 }
 
 }  // namespace

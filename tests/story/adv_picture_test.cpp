@@ -90,6 +90,16 @@ class PictureCmdTest : public AdvTest {
     if (FramesUntil([&] { return !Running(name); }, limit) < 0) return -1;
     return static_cast<int>(platform::TickCount() - start);
   }
+  // Starts the scene, runs every line but the last to its end, and times the last one (word).
+  int LastLineDuration(const std::vector<std::string>& script, const char* word) {
+    Scene(script);
+    for (size_t i = 0; i + 1 < script.size(); ++i) {
+      std::string w = script[i].substr(0, script[i].find(' '));
+      FramesUntil([&] { return Running(w.c_str()); }, 50);
+      FramesUntil([&] { return !Running(w.c_str()); });
+    }
+    return Duration(word, 2000);
+  }
   bool Holding() const { return Running("WAIT") && Op("WAIT")->LineCopy.Field(1) == "99999999"; }
   void UntilHold() { ASSERT_GE(FramesUntil([&] { return Holding(); }), 0); }
   TModeSprite* Sprite(int slot) const { return adv->SceneSprites[slot]; }
@@ -195,14 +205,7 @@ TEST_F(PictureCmdTest, DurationsWithEffectsOnAndTheSameEndWithEffectsOff) {
     for (int off = 0; off < 2; ++off) {
       SkipEffects = static_cast<uint8_t>(off);
       std::memset(&SceneState, 0, sizeof SceneState);
-      // Every earlier line of the case's script runs to its end first.
-      Scene(c.script);
-      for (size_t i = 0; i + 1 < c.script.size(); ++i) {
-        std::string w = c.script[i].substr(0, c.script[i].find(' '));
-        FramesUntil([&] { return Running(w.c_str()); }, 50);
-        FramesUntil([&] { return !Running(w.c_str()); });
-      }
-      const int ms = Duration(c.word, 2000);
+      const int ms = LastLineDuration(c.script, c.word);
       if (off == 0) {
         EXPECT_GE(ms, c.onMs);
         EXPECT_LE(ms, c.onMs + 150);
@@ -283,6 +286,39 @@ TEST_F(PictureCmdTest, CrossFadeOfTheRulePhotographHoldsThenHidesTheBackground) 
   EXPECT_EQ(bg->Alpha, 0);
 }
 
+TEST_F(PictureCmdTest, ANegativeTimeCountsAsZero) {
+  // Read as unsigned, -1 ms would hold the script for 49 days.
+  struct Case {
+    std::vector<std::string> script;
+    const char* word;
+  } cases[] = {
+      {{"MOVESPR 1 10 20 -1"}, "MOVESPR"},
+      {{"DRAWFADEBG 1 0 255 0", "DRAWTRANSBG 2 rule01 -1"}, "DRAWTRANSBG"},
+      {{"DRAWFADEBG 1 0 255 0", "DRAWTRANSBG 2 rule01 -2147483648"}, "DRAWTRANSBG"},
+      {{"WAIT -5"}, "WAIT"},
+      {{"SCREENSHAKE -1"}, "SCREENSHAKE"},
+      {{"SCREENFLASH $FFFFFF -1"}, "SCREENFLASH"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script.back());
+    const int ms = LastLineDuration(c.script, c.word);
+    EXPECT_GE(ms, 0);
+    EXPECT_LE(ms, 100);
+    UntilHold();
+    if (std::string(c.word) == "MOVESPR") {
+      EXPECT_EQ(Sprite(AdvSlotStd1)->X, 10);
+      EXPECT_EQ(Sprite(AdvSlotStd1)->Y, 20);
+      EXPECT_EQ(SceneState.StdPos[0].X, 10);
+    }
+    if (std::string(c.word) == "DRAWTRANSBG") {
+      EXPECT_TRUE(SamePixels(*Sprite(AdvSlotBg)->Image, Reference("pic00002.jpg")));
+    }
+    EXPECT_EQ(form->Compositor->OffsetX, 0);
+    EXPECT_EQ(form->Compositor->Hidden, 0);
+    delete adv;
+  }
+}
+
 // ---- shake and flash --------------------------------------------------------------------------
 
 TEST_F(PictureCmdTest, ShakeCyclesTheFiveOffsetsAndEndsAtRest) {
@@ -296,10 +332,12 @@ TEST_F(PictureCmdTest, ShakeCyclesTheFiveOffsetsAndEndsAtRest) {
   }
   ASSERT_GE(seen.size(), 31u);  // 500 ms of 16 ms frames
   EXPECT_GE(platform::TickCount() - start, 500u);
-  // Every frame but the last takes the next pair of the table; then the screen is at rest.
+  // The frame after the start takes the table's second pair, then the next in turn (the start is
+  // the table's step 0); the last frame leaves the screen at rest.
+  const std::pair<int, int> order[5] = {{-3, 1}, {1, -3}, {1, 1}, {0, 0}, {-1, -1}};
   for (size_t i = 0; i + 1 < seen.size(); ++i) {
-    EXPECT_EQ(seen[i].first, ShakeOffsets[i % 5].X) << i;
-    EXPECT_EQ(seen[i].second, ShakeOffsets[i % 5].Y) << i;
+    EXPECT_EQ(seen[i], order[i % 5]) << i;
+    EXPECT_EQ(seen[i].first, ShakeOffsets[(i + 1) % 5].X) << i;
   }
   EXPECT_EQ(seen.back(), std::make_pair(0, 0));
 }

@@ -1,9 +1,35 @@
 // The story mode: hand-over with its owner, script kinds, input, ADD admission, lifetime, restore.
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "story/xcript_check.h"
 #include "tests/story/adv_fixture.h"
 
 namespace {
+
+// The game and the script checker keep the same lines: both work from the one list of words.
+TEST_F(AdvTest, TheStoryModeRegistersEveryWordTheScriptCheckerKnows) {
+  const std::vector<std::string> script = {"INC #1200", "CREATEBUTAI 1 2 3", "INC #1200", "GETCAMPPARA #5 1 2",
+                                           "INC #1200", "DRAWLICENSE", "INC #1200", "RETURN2TITLE"};
+  TStringList lines;
+  lines.Items = script;
+  EXPECT_EQ(CheckScript("mainscr.txt", lines), std::vector<std::string>{});
+  DebugCapture log;
+  Start(script);
+  const std::vector<std::string>& names = adv->Script->CommandNames();
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
+            std::set<std::string>(HostCommandWords.begin(), HostCommandWords.end()));
+  EXPECT_EQ(names.size(), 63u);
+  EXPECT_EQ(adv->Script->LineCount(), static_cast<int>(script.size()));
+  // A world command in a story no strategy game owns, and a word without its handler yet, each say
+  // so and let the script go on.
+  ASSERT_GE(FramesUntil([&] { return !owner->Results.empty(); }), 0);
+  EXPECT_EQ(ScriptVars[1200], 4);
+  EXPECT_TRUE(log.Contains("CREATEBUTAI: no strategy game owns this story"));
+  EXPECT_TRUE(log.Contains("GETCAMPPARA: no strategy game owns this story"));
+  EXPECT_TRUE(log.Contains("DRAWLICENSE: not built"));
+}
 
 TEST_F(AdvTest, HandOverCycle) {
   ScriptVars[1002] = -1;

@@ -93,20 +93,24 @@ TEST_F(ScriptTest, IfScanGivesDepthsAndOwners) {
 TEST_F(ScriptTest, LimitsAreReportedAndTheTableStaysWhole) {
   // Nine open IFs: the ninth has no owner slot; the prepare pass reports it.
   std::vector<std::string> nine;
-  for (int i = 0; i < 9; ++i) nine.insert(nine.end(), {"IF (#1=0)", "THEN"});
-  nine.push_back("MARK deep");
+  for (int i = 0; i < 8; ++i) nine.insert(nine.end(), {"IF (#1=0)", "THEN"});
+  nine.insert(nine.end(), {"MARK eighth", "IF (#1=1)", "THEN", "MARK then", "ELSE", "MARK else"});
   for (int i = 0; i < 9; ++i) nine.push_back("ENDIF");
   nine.push_back("MARK after");
   EXPECT_FALSE(Load(nine));
   ASSERT_EQ(x.PrepareErrors.size(), 1u);
-  EXPECT_NE(x.PrepareErrors[0].find("t.txt(17)"), std::string::npos) << x.PrepareErrors[0];
+  EXPECT_NE(x.PrepareErrors[0].find("t.txt(18)"), std::string::npos) << x.PrepareErrors[0];
   EXPECT_EQ(x.Line(15).OwnerIf, 14);  // the eighth IF still owns its THEN
-  EXPECT_EQ(x.Line(17).OwnerIf, -1);
+  EXPECT_EQ(x.Line(18).OwnerIf, -1);
   DebugCapture log;
   RunToEnd();
-  // The ninth THEN is a script error: logged and skipped, the game goes on.
-  EXPECT_TRUE(log.Contains("THEN without its IF"));
-  EXPECT_EQ(Tags(), (std::vector<std::string>{"deep", "after"}));
+  // The ninth IF ends the script there, with one line: neither of its branches runs, nor what follows.
+  EXPECT_EQ(Tags(), (std::vector<std::string>{"eighth"}));
+  EXPECT_EQ(ends, 1);
+  int lines = 0;
+  for (const auto& l : log.Lines()) lines += l.find("more than 8 open IF blocks; the script ends") != std::string::npos;
+  EXPECT_EQ(lines, 1);
+  EXPECT_FALSE(log.Contains("THEN without its IF"));
 
   // More than 13000 retained lines: the rest is dropped.
   std::vector<std::string> many(TXcript::MaxLines + 5, "INC #1");

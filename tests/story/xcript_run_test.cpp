@@ -134,6 +134,19 @@ TEST_F(ScriptTest, KeptQuirks) {
   ASSERT_TRUE(Load({"MARK zero", "MARK one", "INC #1", "IF (#1<3)", "THEN", "RETURN ; END", "ENDIF"}));
   RunToEnd(20);
   EXPECT_EQ(Tags(), (Strs{"zero", "one", "one", "one"}));
+  // A script loaded afresh forgets the return line of the one before: its RETURN without a GOSUB
+  // still goes to line 1.
+  trace.clear();
+  ends = 0;
+  ASSERT_TRUE(Load({"MARK p0", "MARK p1", "GOSUB SETP", "MARK p3", "END", ":SETP", "MARK sub", "RETURN ; END"}));
+  RunToEnd();
+  EXPECT_EQ(Tags(), (Strs{"p0", "p1", "sub", "p3"}));
+  trace.clear();
+  ends = 0;
+  ASSERT_TRUE(Load({"MARK zero", "MARK one", "INC #2", "IF (#2<3)", "THEN", "RETURN ; END", "ENDIF", "MARK two",
+                    "MARK three", "MARK four"}));
+  RunToEnd(20);
+  EXPECT_EQ(Tags(), (Strs{"zero", "one", "one", "one", "two", "three", "four"}));
   // A second GOSUB replaces the single return line.
   trace.clear();
   ends = 0;

@@ -54,7 +54,9 @@ TEST_F(StrategyTest, OneTurnRunsEveryPhaseWithTheStoryResumedUnderEachCue) {
     Frame();
   }
   EXPECT_THAT(phases, ElementsAre(1, 21, -18, 2, 22, -16, 4, 24, -15, 5, 7, 9, 1));
-  EXPECT_THAT(story->cues, ElementsAre(-1, 0, 1, 1, 3, 3, 4, 6));
+  // The British destroyer stands in a sea zone of the special camp, so it attacks where it stands:
+  // one battle order, skipped for want of a defender, with its two story hand-overs (14 and 13).
+  EXPECT_THAT(story->cues, ElementsAre(-1, 0, 1, 1, 3, 3, 4, 14, 13, 6));
   EXPECT_EQ(ScriptVars[svLiveCamps], CampCount - 2);
   EXPECT_THAT(buttonsAtWait, ElementsAre(2, 4));
   EXPECT_EQ(ScriptVars[svTurn], turn + 2);  // this turn, and the next one started
@@ -185,8 +187,8 @@ TEST_F(StrategyTest, ResultDispatchTable) {
       {"production closed", dkProduct, phPrepare, false, usIdle, phPrepare, 0, {}, -1},
       {"development closed", dkDevelop, phPrepare, false, usIdle, phPrepare, 0, {}, -1},
       {"conversion closed", dkCustom, phPrepare, false, usIdle, phPrepare, 0, {}, -1},
-      {"menu: save", GameMenuResultKind + 1, phPrepare, false, usIdle, phPrepare, 0, {}, -1},
-      {"menu: load", GameMenuResultKind + 2, phPrepare, false, usIdle, phPrepare, 0, {}, -1},
+      {"menu: save opens the save screen", GameMenuResultKind + 1, phPrepare, false, usChildOpen, phPrepare, 0, {}, -1},
+      {"menu: load opens the load screen", GameMenuResultKind + 2, phPrepare, false, usChildOpen, phPrepare, 0, {}, -1},
       {"menu: settings opens the settings screen", GameMenuResultKind + 3, phPrepare, false, usChildOpen, phPrepare, 0, {}, -1},
       {"menu: resume", GameMenuResultKind + 4, phPrepare, false, usIdle, phPrepare, 0, {}, -1},
       {"menu: to the title", GameMenuResultKind + 5, phPrepare, false, usLeave, phPrepare, 0, {}, -1},
