@@ -2,7 +2,7 @@
 // labels of the values and costs, the list rows, the start buttons, the evolution chart's arrows
 // and empty icons, the production slot's empty look, and the choice captions. The arms
 // icons and illustrations, the digit strips and the scroll buttons are the strategy screen's, and
-// the busy label "Lb_Product.png" the side panels'.
+// the busy label "Lb_Product.png" the side panels', the sheet's OK "Btn_CmbOK.jpg" the battle screen's.
 #include <string>
 
 #include "tools/mkdemo/demo.h"
@@ -155,7 +155,6 @@ DEMO_ASSET(arms_dialogs) {
   sheet.Label(140, 214, "開発期間", 11, Brass);
   sheet.Label(140, 232, "生産期間", 11, Brass);
   out.Picture(Graph, "Dlg_Detail.jpg", sheet);
-  out.Picture(Graph, "Btn_CmbOK.jpg", demo::ButtonStrip(80, 26, Rgb{150, 126, 70}, "OK"));
   // Conversion.
   Canvas custom = Plated(320, 420);
   custom.Label(64, 24, "改造先", 16, Brass);

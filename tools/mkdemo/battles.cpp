@@ -63,7 +63,7 @@ DEMO_ASSET(battles) {
   out.Picture(Graph, "DlPnl_RollMsg.png", RollPaper());
   out.Picture(Graph, "Lb_ATK.png", AttackMarker());
   out.Picture(Graph, "lb_Bkdn.png", HitMarker());
-  // "Btn_CmbOK.jpg", the battle screen's OK, is the production dialog's button too (arms_dialogs).
+  out.Picture(Graph, "Btn_CmbOK.jpg", demo::ButtonStrip(100, 30, Rgb{150, 126, 70}, "OK"));
   // 120: a blast (a unit destroyed); 121: a gun; 122: a rattle (infantry, anti-air); 123: a boom.
   out.Bytes(demo::Sound, "SE120.wav", demo::SynthWave(0.8, [](double t) {
               return 0.8 * Noise(t) * std::exp(-t * 5) + 0.3 * std::sin(2 * M_PI * 50 * t) * std::exp(-t * 4);
