@@ -44,8 +44,12 @@ bool TButaiSelection::PickerLayout() const { return Side == 0 && Area() && Area(
 
 bool TButaiSelection::DefendedInstHasPort() const { return Info.DefInst && (Info.DefInst->Info.Flags & PortFlag); }
 
-bool TButaiSelection::AllListsEmpty() const {
-  return std::all_of(Candidates.begin(), Candidates.end(), [](const TButaiList& l) { return l.Empty(); });
+bool TButaiSelection::NothingToPlace() const {
+  // Only the shown list and those of the tabs that can be chosen count.
+  for (int t = 0; t < 3; ++t) {
+    if ((2 - t == Domain || TabEnabled(t)) && !Candidates[static_cast<size_t>(2 - t)].Empty()) return false;
+  }
+  return true;
 }
 
 int TButaiSelection::FilledSlots() const {
@@ -183,7 +187,7 @@ bool TButaiSelection::InstClick(int k) {
 
 bool TButaiSelection::UpdateOK() {
   // With nobody to place the dialog must still close.
-  if (AllListsEmpty()) return true;
+  if (NothingToPlace()) return true;
   const int c = FilledSlots();
   if (Side == 1) return OwnerAllied() || c > 0;
   if (!OwnerAllied()) return c > 0;

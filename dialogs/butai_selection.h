@@ -36,7 +36,8 @@ class TButaiSelection {
   bool PickerLayout() const;
   // The defended facility can send ships out (its port flag).
   bool DefendedInstHasPort() const;
-  bool AllListsEmpty() const;
+  // No list the player can reach holds a unit (an embarked unit lists at sea, for one).
+  bool NothingToPlace() const;
   int FilledSlots() const;
 
   // Tab t shows domain 2 - t.

@@ -33,12 +33,14 @@ TEST_F(StrategyTest, FactionPhaseFightsTheTurnsBattlesAndMovesOn) {
   TButai* playerAttacker = nullptr;
   TButai* computerGuard = nullptr;
   bool ordered = false;
+  bool chose = false;
   for (int frame = 0; frame < 600; ++frame) {
     RunPosted();
     if (std::find(phases.begin(), phases.end(), 9) != phases.end()) break;
     if (form->CurrentMode && form->CurrentMode != slg) {
       if (modes.empty() || modes.back() != form->CurrentMode->Name) modes.push_back(form->CurrentMode->Name);
     }
+    if (PlayUnitSelection() && std::find(modes.begin(), modes.end(), "TCombatDlgMode") == modes.end()) chose = true;
     if (form->CurrentMode == slg && slg->UiState == usIdle && (slg->Phase == phPrepare || slg->Phase == phCommand)) {
       if (slg->Phase == phCommand && !ordered) {
         ordered = true;
@@ -62,12 +64,17 @@ TEST_F(StrategyTest, FactionPhaseFightsTheTurnsBattlesAndMovesOn) {
   }
   EXPECT_THAT(phases, ::testing::IsSupersetOf({5, 7, 9}));
   // The tanks fought and left their orders.
-  EXPECT_EQ(computerAttacker->TargetArea, -1);
+  // (A tank destroyed in its battle is gone from the world.)
+  const auto& all = w.AllButai.Items;
+  if (std::find(all.begin(), all.end(), computerAttacker) != all.end()) {
+    EXPECT_EQ(computerAttacker->TargetArea, -1);
+  }
   EXPECT_FALSE(playerAttacker->InBattle);
   (void)computerGuard;
   // The battle dialog ran (the player's battle shown, the computer's silent), each between the
   // story's hand-overs.
   EXPECT_NE(std::find(modes.begin(), modes.end(), "TCombatDlgMode"), modes.end());
+  EXPECT_TRUE(chose);  // the player chose the line-up before the shown battle
   int starts = 0, ends = 0;
   for (int c : story->cues) {
     starts += c == 14;

@@ -265,8 +265,19 @@ TEST_F(SelectionTest, NoDeadEnds) {
   empty.Defender = germany;
   empty.ByComputer = false;
   TButaiSelection none(empty, soviet);
-  EXPECT_TRUE(none.AllListsEmpty());
+  EXPECT_TRUE(none.NothingToPlace());
   EXPECT_TRUE(none.UpdateOK());
+
+  // An attack whose units all list in another domain than the attack's (an embarked land unit
+  // lists at sea): the tabs are fixed, so nothing can be placed and OK is free.
+  TCombatInfo other;
+  other.DefInst = city;
+  other.Defender = germany;
+  other.AttackDomain = 0;
+  other.SankaButai.Add(Unit(kSea, TMiniWorld::CampSoviet, 1));
+  TButaiSelection unreachable(other, soviet);
+  EXPECT_TRUE(unreachable.NothingToPlace());
+  EXPECT_TRUE(unreachable.UpdateOK());
 }
 
 // Scrolling: (candidates, down presses) -> offset after each press and the thumb on 0..90.
