@@ -83,7 +83,7 @@ void TSelectButaiDlgMode::Update(TObject* Sender, int LagCount) {
 
 void TSelectButaiDlgMode::SetTabOrder(int top) {
   for (int t = 0; t < 3; ++t) {
-    if (Tabs[t]) Tabs[t]->Z = Z + TButaiSelection::TabZ(top, t);
+    if (Tabs[t]) Tabs[t]->SetZ(Z + TButaiSelection::TabZ(top, t));
   }
   if (Compositor) Compositor->Dirty = 1;
 }

@@ -116,6 +116,10 @@ TEST_F(SelectDlgTest, DefenceTabsChooseTheDomain) {
   EXPECT_EQ(mode->Selection->FilledSlots(), 0);
   EXPECT_EQ(mode->GridTags[0]->Data, plane);
   EXPECT_GT(mode->Tabs[0]->Z, mode->Tabs[2]->Z);
+  // The air tab's bluish body is drawn in front of the land tab's tan one.
+  Frame();
+  const uint8_t* px = backend->frame.data() + (static_cast<size_t>(mode->Tabs[0]->Y + 250) * backend->frameW + mode->Tabs[0]->X + 200) * 4;
+  EXPECT_GT(px[0], px[2]) << "blue " << int(px[0]) << " red " << int(px[2]);
   ClickOn(mode->GridTags[0]);
   Frame();
   WriteShotIfAsked("unitsel_defend");
