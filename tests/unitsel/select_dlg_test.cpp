@@ -40,16 +40,6 @@ class SelectDlgTest : public dialogs_test::DialogsTest, public TBattleWorld {
     Frame();
     return dlg;
   }
-  void ClickAt(int x, int y) {
-    Hover(x, y);
-    platform::Event e;
-    e.kind = platform::EventKind::MouseDown;
-    e.x = x;
-    e.y = y;
-    static_cast<platform::LoopClient&>(*form).HandleEvent(e);
-    e.kind = platform::EventKind::MouseUp;
-    static_cast<platform::LoopClient&>(*form).HandleEvent(e);
-  }
   TSelectButaiDlgMode* mode = nullptr;
 };
 
