@@ -2,6 +2,7 @@
 // this host gives it the mode's story hand-overs, posted messages, dialogs and map.
 #include "dialogs/combat_dlg_mode.h"
 #include "dialogs/dialog_protocol.h"
+#include "dialogs/select_butai_dlg_mode.h"
 #include "frame/debug_log.h"
 #include "frame/sprite.h"
 #include "screens/front_end.h"
@@ -45,16 +46,13 @@ class TSlgBattleHost : public TBattleQueueHost {
     for (const std::string& l : lines) MessageList.Add(l);
     slg_.OpenMessageBox(subCode, false);
   }
-  // The player's own choice of units is not built yet: the player's side lines up as the computer
-  // would line it up, and the battle follows.
   void OpenUnitSelection(TCombatInfo& info) override {
-    TBattleQueue& q = *slg_.Battles;
-    if (info.ByComputer) {
-      q.SelectDeffender2(info, info.CollidingOrder ? *info.CollidingOrder : info, slg_.PlayerCamp);
-    } else {
-      q.ChooseLineup(info, info.SankaButai, 0);
-    }
-    slg_.Result = dkSelectButai;
+    auto* dlg = new TSelectButaiDlgMode(&slg_);
+    dlg->ResultBase = dkSelectButai;
+    dlg->SubCode = 0;
+    dlg->CombatInfo = &info;
+    dlg->PlayerCamp = slg_.PlayerCamp;
+    slg_.OpenChild(dlg);
   }
   void OpenCombat(TCombatInfo& info, bool silent) override {
     auto* dlg = new TCombatDlgMode(&slg_);

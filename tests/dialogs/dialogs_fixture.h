@@ -98,8 +98,8 @@ class DialogsTest : public ScreensTest {
     e.kind = platform::EventKind::KeyUp;
     static_cast<platform::LoopClient&>(*form).HandleEvent(e);
   }
-  void ClickOn(const TModeSprite* s) {
-    const int x = s->X + s->Image->Width() / 2, y = s->Y + s->Image->Height() / 2;
+  void ClickOn(const TModeSprite* s) { ClickAt(s->X + s->Image->Width() / 2, s->Y + s->Image->Height() / 2); }
+  void ClickAt(int x, int y) {
     Hover(x, y);
     platform::Event e;
     e.kind = platform::EventKind::MouseDown;

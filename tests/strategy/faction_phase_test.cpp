@@ -34,12 +34,14 @@ TEST_F(StrategyTest, FactionPhaseFightsTheTurnsBattlesAndMovesOn) {
   TButai* computerGuard = nullptr;
   int32_t computerAttackerId = -1, playerAttackerId = -1;
   bool ordered = false;
+  bool chose = false;
   for (int frame = 0; frame < 600; ++frame) {
     RunPosted();
     if (std::find(phases.begin(), phases.end(), 9) != phases.end()) break;
     if (form->CurrentMode && form->CurrentMode != slg) {
       if (modes.empty() || modes.back() != form->CurrentMode->Name) modes.push_back(form->CurrentMode->Name);
     }
+    if (PlayUnitSelection() && std::find(modes.begin(), modes.end(), "TCombatDlgMode") == modes.end()) chose = true;
     if (form->CurrentMode == slg && slg->UiState == usIdle && (slg->Phase == phPrepare || slg->Phase == phCommand)) {
       if (slg->Phase == phCommand && !ordered) {
         ordered = true;
@@ -76,6 +78,7 @@ TEST_F(StrategyTest, FactionPhaseFightsTheTurnsBattlesAndMovesOn) {
   // The battle dialog ran (the player's battle shown, the computer's silent), each between the
   // story's hand-overs.
   EXPECT_NE(std::find(modes.begin(), modes.end(), "TCombatDlgMode"), modes.end());
+  EXPECT_TRUE(chose);  // the player chose the line-up before the shown battle
   int starts = 0, ends = 0;
   for (int c : story->cues) {
     starts += c == 14;

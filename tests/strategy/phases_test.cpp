@@ -34,6 +34,7 @@ class PhasesTest : public StrategyTest {
         if (auto* info = dynamic_cast<TInfoDlgMode*>(current)) boxes.push_back({true, info->SubCode, MessageList.Items});
         if (auto* box = dynamic_cast<TConfirmDlgMode*>(current)) boxes.push_back({false, box->SubCode, MessageList.Items});
       }
+      PlayUnitSelection();
       if (current == slg && slg->UiState == usIdle && (slg->Phase == phPrepare || slg->Phase == phCommand)) PressE();
       Frame();
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/select_butai_dlg_mode.h"
 #include "frame/button_sprite.h"
 #include "frame/config.h"
 #include "frame/main_form.h"
@@ -134,6 +135,20 @@ class StrategyTest : public ::testing::Test {
   void PressE() {
     uint16_t key = 'E';
     form->RouteKeyDown(key, 0);
+  }
+  // Plays the unit-selection dialog as the player would: places the first unit shown and picks the
+  // first facility that can be attacked, then presses OK with the space key. True when the current
+  // mode is that dialog.
+  bool PlayUnitSelection() {
+    auto* sel = dynamic_cast<TSelectButaiDlgMode*>(form->CurrentMode);
+    if (!sel || sel->State != 2) return sel != nullptr;
+    if (!sel->OKEnabled && sel->GridTags[0] && sel->GridTags[0]->Visible) sel->TagClick(sel->GridTags[0]);
+    for (TButtonSprite* b : sel->InstButtons) {
+      if (!sel->OKEnabled && b && b->Enabled && sel->Selection->TargetInstIndex < 0 && b->OnClick) b->OnClick(b);
+    }
+    uint16_t key = platform::VK_SPACE;
+    form->RouteKeyDown(key, 0);
+    return true;
   }
 
   WorkFolder folder;
