@@ -154,15 +154,15 @@ Canvas BarPanel() {
   const char* labels[] = {"資金", "開発力", "工業力"};
   const int xs[] = {266, 392, 518};
   for (int x : xs) {
-    c.RoundRect(x - 10, 13, 8 * 12 + 20, BarPlateTop - 13 + 6, 5, Rgb{70, 63, 50});
-    c.Rect(x - 9, 14, 8 * 12 + 18, 2, Rgb{140, 124, 88});
+    c.RoundRect(x - 10, 11, 8 * 12 + 20, BarPlateTop - 11 + 6, 5, Rgb{70, 63, 50});
+    c.Rect(x - 9, 12, 8 * 12 + 18, 1, Rgb{140, 124, 88});
   }
   c.VGradient(0, BarPlateTop, 800, 65 - BarPlateTop, Rgb{64, 58, 46}, Rgb{30, 27, 22});
   c.Bevel(0, BarPlateTop, 800, 65 - BarPlateTop, 2, Rgb{140, 124, 88}, Rgb{12, 10, 8});
   for (int i = 0; i < 3; ++i) {
     c.Rect(xs[i] - 4, 35, 8 * 12 + 8, 22, Rgb{18, 16, 12});
     c.Frame(xs[i] - 4, 35, 8 * 12 + 8, 22, 1, Rgb{110, 96, 66});
-    c.Label(xs[i], 17, labels[i], 13, Brass);
+    c.Label(xs[i], 14, labels[i], 12, Brass);
   }
   c.Grain(2, 5);
   return c;
@@ -183,8 +183,8 @@ Canvas DetailPanel() {
   c.Rect(3, 3, 250, 15, demo::Lighter(Paper, 24));
   for (int y : {25, 43})
     for (int x : {29, 86, 143, 199}) {
-      c.Rect(x - 2, y - 1, 3 * 9 + 4, 14, Rgb{34, 38, 46});
-      c.Frame(x - 2, y - 1, 3 * 9 + 4, 14, 1, Rgb{96, 100, 108});
+      c.Rect(x + 1, y - 1, 3 * 9 + 1, 14, Rgb{34, 38, 46});
+      c.Frame(x + 1, y - 1, 3 * 9 + 1, 14, 1, Rgb{96, 100, 108});
     }
   return c;
 }
