@@ -17,8 +17,8 @@ constexpr Rgb Brass{176, 150, 92};
 constexpr Rgb Ink{230, 224, 204};
 // Light plates for the panels the game writes black text on.
 constexpr Rgb Paper{206, 204, 192};
-// The unit card's face: black texts and the light digit strip both read on it.
-constexpr Rgb CardFace{178, 176, 160};
+// The unit card's face, a middle tone: the side panel writes black on it, the battle screen white.
+constexpr Rgb CardFace{150, 150, 134};
 
 // A column panel: a dark steel plate with a bevel, a title band and a little rivet in each corner.
 Canvas Panel(int w, int h, const char* title, Rgb tint = Steel) {
