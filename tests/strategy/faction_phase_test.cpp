@@ -3,7 +3,10 @@
 // on the battle dialog, then the Move phase.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "dialogs/combat_dlg_mode.h"
+#include "frame/random.h"
 #include "slg/battle_queue.h"
 #include "strategy_fixture.h"
 
@@ -14,6 +17,9 @@ using ::testing::ElementsAre;
 
 TEST_F(StrategyTest, FactionPhaseFightsTheTurnsBattlesAndMovesOn) {
   ASSERT_TRUE(NewGame());
+  // A fixed draw: with the clock's seed a tank could fall in the battle and the checks below would
+  // read a unit that has ended.
+  RandSeed(7);
   backend->keyToggled[platform::VK_CAPITAL] = true;
   TSLGWorld& w = *slg->World;
   const int player = slg->PlayerCamp->Number;
@@ -61,9 +67,16 @@ TEST_F(StrategyTest, FactionPhaseFightsTheTurnsBattlesAndMovesOn) {
     Frame();
   }
   EXPECT_THAT(phases, ::testing::IsSupersetOf({5, 7, 9}));
-  // The tanks fought and left their orders.
-  EXPECT_EQ(computerAttacker->TargetArea, -1);
-  EXPECT_FALSE(playerAttacker->InBattle);
+  // The tanks fought and left their orders (or fell: then they are no longer in the world).
+  auto alive = [&w](const TButai* u) {
+    return std::find(w.AllButai.Items.begin(), w.AllButai.Items.end(), u) != w.AllButai.Items.end();
+  };
+  if (alive(computerAttacker)) {
+    EXPECT_EQ(computerAttacker->TargetArea, -1);
+  }
+  if (alive(playerAttacker)) {
+    EXPECT_FALSE(playerAttacker->InBattle);
+  }
   (void)computerGuard;
   // The battle dialog ran (the player's battle shown, the computer's silent), each between the
   // story's hand-overs.
