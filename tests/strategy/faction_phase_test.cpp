@@ -3,7 +3,10 @@
 // on the battle dialog, then the Move phase.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "dialogs/combat_dlg_mode.h"
+#include "frame/random.h"
 #include "slg/battle_queue.h"
 #include "strategy_fixture.h"
 
@@ -14,6 +17,9 @@ using ::testing::ElementsAre;
 
 TEST_F(StrategyTest, FactionPhaseFightsTheTurnsBattlesAndMovesOn) {
   ASSERT_TRUE(NewGame());
+  // A fixed draw: with the clock's seed a tank could fall in the battle and the checks below would
+  // read a unit that has ended.
+  RandSeed(7);
   backend->keyToggled[platform::VK_CAPITAL] = true;
   TSLGWorld& w = *slg->World;
   const int player = slg->PlayerCamp->Number;

@@ -5,7 +5,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
+#include "frame/abitmap.h"
 #include "frame/stg_bitmap.h"
 #include "frame/storage.h"
 #include "platform/files.h"
@@ -98,6 +101,93 @@ TEST_F(MkdemoTest, EveryMaskHasAPictureOfItsSizeAndKind) {
       EXPECT_EQ(p.width, m.width) << name;
       EXPECT_EQ(p.height, m.height) << name;
     }
+  }
+}
+
+// Names of the picture archive's entries that start with prefix and end with ext (ASCII case folded).
+std::vector<std::string> EntriesLike(const std::string& prefix, const std::string& ext) {
+  std::vector<std::string> names;
+  for (int i = 0; i < GraphArchive.Entries.Count(); ++i) {
+    std::string name(GraphArchive.Entry(i).Name, GraphArchive.Entry(i).NameLength);
+    if (name.size() < prefix.size() + ext.size() || name.find("_m.") != std::string::npos) continue;
+    if (ArchiveNamesEqual(name.substr(0, prefix.size()), prefix) && ArchiveNamesEqual(name.substr(name.size() - ext.size()), ext))
+      names.push_back(name);
+  }
+  return names;
+}
+
+bool IsKey(const uint8_t* p) { return p[0] == 0 && p[1] == 255 && p[2] == 0; }
+// Green that is not the key: what JPEG noise or an edge blended into the key leaves, drawn green.
+bool NearKey(const uint8_t* p) { return !IsKey(p) && p[1] >= p[0] + 120 && p[1] >= p[2] + 120; }
+
+TEST_F(MkdemoTest, TheStrategyScreensCardsTagsAndBarAreTransparentByTheirMasks) {
+  // Cards and tags are JPEG (their names are fixed): a key colour would not survive, masks do.
+  for (const char* name : {"Pnl_ButaiTag.jpg", "Pnl_Tag0.jpg"}) {
+    TStgBitmap sheet;
+    sheet.LoadFromName(name);
+    ASSERT_EQ(sheet.Width(), 320) << name;
+    ASSERT_EQ(sheet.Height(), 52) << name;
+    EXPECT_EQ(sheet.HasAlpha, 1) << name;
+    for (int cell = 0; cell < 4; ++cell) {
+      EXPECT_GE(GetPixelAlpha(sheet, cell * 80, 0), 200) << name << " corner of cell " << cell;
+      EXPECT_GE(GetPixelAlpha(sheet, cell * 80 + 79, 51), 200) << name << " corner of cell " << cell;
+    }
+  }
+  TStgBitmap tag;
+  tag.LoadFromName("Pnl_Tag0.jpg");
+  for (int y = 0; y < 52; ++y)
+    for (int x = 0; x < 80; ++x) ASSERT_GE(GetPixelAlpha(tag, x, y), 200) << "the clean tag hides the card at " << x << "," << y;
+  TStgBitmap card;
+  card.LoadFromName("Pnl_ButaiTag.jpg");
+  for (int cell = 0; cell < 4; ++cell) EXPECT_LE(GetPixelAlpha(card, cell * 80 + 40, 26), 20) << "card face of cell " << cell;
+
+  // The bar lets the map (down to y 563) and the detail panel's second row (y 533, x 573 to 770)
+  // show through its upper 28 pixels; the numbers' plate below is opaque. The detail panel reaches
+  // the plate so that row stands on it.
+  TStgBitmap bar;
+  bar.LoadFromName("Pnl_Bar.jpg");
+  EXPECT_EQ(bar.HasAlpha, 1);
+  for (int x = 550; x < 800; x += 10)
+    for (int y = 0; y < 11; ++y) ASSERT_GE(GetPixelAlpha(bar, x, y), 200) << x << "," << y;
+  for (int x = 0; x < 544; x += 8) EXPECT_GE(GetPixelAlpha(bar, x, 5), 200) << x;
+  for (int x = 0; x < 800; x += 8) EXPECT_LE(GetPixelAlpha(bar, x, 40), 20) << x;
+  TStgBitmap detail;
+  detail.LoadFromName("Pnl_Detail.jpg");
+  EXPECT_GE(490 + detail.Height(), 535 + 28);
+}
+
+TEST_F(MkdemoTest, KeyedIconsHaveNoGreenFringeAndArmsIconsFillTheirCells) {
+  std::vector<std::string> keyed = EntriesLike("Ic_B", ".png");
+  ASSERT_GT(keyed.size(), 3u);
+  for (const char* name : {"ScBtn_UP.png", "ScBtn_DW.png", "ScBtn_Slider.png", "Btn_Close.png"}) keyed.push_back(name);
+  for (const std::string& name : keyed) {
+    TStgBitmap sheet;
+    sheet.LoadFromName(name);
+    ASSERT_GT(sheet.Width(), 0) << name;
+    for (int y = 0; y < sheet.Height(); ++y)
+      for (int x = 0; x < sheet.Width(); ++x) ASSERT_FALSE(NearKey(sheet.ScanLine(y) + x * 4)) << name << " at " << x << "," << y;
+  }
+  // The unit card copies the first 40 x 40 pixels of an arms icon strip of four cells.
+  const std::vector<std::string> arms = EntriesLike("IC_A", ".png");
+  ASSERT_GT(arms.size(), 3u);
+  for (const std::string& name : arms) {
+    TStgBitmap strip;
+    strip.LoadFromName(name);
+    EXPECT_EQ(strip.Width() % 4, 0) << name;
+    ASSERT_GE(strip.Width() / 4, 40) << name;
+    ASSERT_GE(strip.Height(), 40) << name;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x) ASSERT_FALSE(IsKey(strip.ScanLine(y) + x * 4) || NearKey(strip.ScanLine(y) + x * 4)) << name;
+  }
+  // The header panel draws the first of four cells of a camp's flag at (12, 12), names from x 82.
+  const std::vector<std::string> flags = EntriesLike("IC_N", ".png");
+  ASSERT_GT(flags.size(), 3u);
+  for (const std::string& name : flags) {
+    if (ArchiveNamesEqual(name.substr(0, 5), "Ic_NM")) continue;  // the arms nations' flags
+    TStgBitmap flag;
+    flag.LoadFromName(name);
+    EXPECT_GE(flag.Width() / 4, 24) << name;
+    EXPECT_LE(12 + flag.Width() / 4, 80) << name;
   }
 }
 

@@ -240,6 +240,19 @@ Canvas Thumbnail(const Canvas& src) {
   return out;
 }
 
+void KeyGround(Canvas& c, Rgb ground, Rgb key) {
+  for (int y = 0; y < c.Height(); ++y)
+    for (int x = 0; x < c.Width(); ++x) {
+      uint8_t* p = c.Pixel(x, y);
+      if (p[0] == ground.b && p[1] == ground.g && p[2] == ground.r) {
+        p[0] = key.b;
+        p[1] = key.g;
+        p[2] = key.r;
+        p[3] = Transparent;
+      }
+    }
+}
+
 Canvas ButtonStrip(int cw, int ch, Rgb base, const std::string& label) {
   Canvas strip(cw * 4, ch);
   const Rgb grey = Mix(Rgb{128, 128, 128}, base, 0.2);

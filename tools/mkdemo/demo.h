@@ -102,6 +102,11 @@ class Canvas {
   std::vector<uint8_t> px_;
 };
 
+// Turns every pixel of exactly the colour ground into key, transparent in A (so a mask written
+// from A agrees with the key): a colour-keyed picture is drawn over the
+// colour it will stand on, so anti-aliased edges blend into that colour instead of into the key.
+void KeyGround(Canvas& c, Rgb ground, Rgb key);
+
 // A quarter-size copy (an 800x600 scene gives the gallery's 200x150 thumbnail): every 4x4 block
 // averaged.
 Canvas Thumbnail(const Canvas& src);

@@ -15,6 +15,8 @@ using demo::Rgb;
 namespace w = demo::world;
 
 constexpr Rgb Key{0, 255, 0};
+// The facility panel's colour under the icons: their rounded edges blend into it, not into the key.
+constexpr Rgb InstGround{60, 67, 78};
 
 // A steady colour per name, never pure green.
 Rgb ColourOf(const std::string& name) {
@@ -32,35 +34,83 @@ std::string FirstChar(const std::string& s) {
   return s.substr(0, lead && s.size() > 1 ? 2 : 1);
 }
 
-// A facility icon: four 40 x 40 cells on transparent green (keyed or masked), a plate with the type's first character.
+// A facility icon: four 40 x 40 cells on transparent green (keyed or masked), a plate with the type's
+// first character.
 Canvas FacilityIcon(const std::string& type) {
-  Canvas c(160, 40, Key, 255);
+  Canvas c(160, 40, InstGround);
   const Rgb base = type == "-1" ? Rgb{70, 70, 70} : ColourOf(type);
   for (int look = 0; look < 4; ++look) {
     const Rgb face = look == 1 ? demo::Lighter(base, 40) : look == 2 ? demo::Darker(base, 40) : look == 3 ? Rgb{96, 96, 96} : base;
     c.RoundRect(look * 40 + 2, 2, 36, 36, 6, face);
     if (type != "-1") c.Label(look * 40 + 20, 20, FirstChar(type), 20, Rgb{246, 242, 226}, Canvas::Centred);
   }
+  demo::KeyGround(c, InstGround, Key);
   return c;
 }
 
-// A flag: two bands in the camp's colours and its first character.
-Canvas Flag(const std::string& name, Rgb colour, int wdt, int hgt) {
-  Canvas c(wdt, hgt, colour);
-  c.Rect(0, hgt / 2, wdt, hgt - hgt / 2, demo::Darker(colour, 50));
-  c.Frame(0, 0, wdt, hgt, 1, Rgb{20, 20, 20});
-  c.Label(wdt / 2, hgt / 2, FirstChar(name), hgt * 2 / 3, Rgb{250, 250, 246}, Canvas::Centred);
+// A flag: two bands in the camp's colours and its first character; cells copies side by side (the
+// header panel draws the first of four cells).
+Canvas Flag(const std::string& name, Rgb colour, int wdt, int hgt, int cells = 1) {
+  Canvas c(wdt * cells, hgt, colour);
+  for (int i = 0; i < cells; ++i) {
+    const int x0 = i * wdt;
+    c.Rect(x0, hgt / 2, wdt, hgt - hgt / 2, demo::Darker(colour, 50));
+    c.Frame(x0, 0, wdt, hgt, 1, Rgb{20, 20, 20});
+    c.Label(x0 + wdt / 2, hgt / 2, FirstChar(name), hgt * 2 / 3, Rgb{250, 250, 246}, Canvas::Centred);
+  }
   return c;
 }
 
-// An arms icon: four 48 x 32 cells on transparent green (keyed or masked) with a silhouette block and the picture's name.
+// A silhouette of the arms kind the picture name tells, in a 40 x 40 cell at x0.
+void Silhouette(Canvas& c, int x0, const std::string& picture, Rgb ink) {
+  auto has = [&](const char* word) { return picture.find(word) != std::string::npos; };
+  if (has("fighter") || has("attack") || has("bomber") || has("jet")) {
+    const int span = has("bomber") ? 16 : 13;
+    c.Line(x0 + 8, 16, x0 + 32, 16, 3, ink);                                            // fuselage
+    c.Polygon({x0 + 18, 15, x0 + 22, 15, x0 + 20 + 3, 16 + span, x0 + 17, 16 + span}, ink);  // wing
+    c.Polygon({x0 + 18, 17, x0 + 22, 17, x0 + 23, 16 - span, x0 + 17, 16 - span}, ink);
+    c.Polygon({x0 + 8, 10, x0 + 11, 10, x0 + 11, 22, x0 + 8, 22}, ink);                 // tail
+  } else if (has("missile") || has("rocket")) {
+    c.Polygon({x0 + 6, 18, x0 + 28, 14, x0 + 35, 16, x0 + 28, 18, x0 + 6, 20}, ink);
+    c.Polygon({x0 + 6, 12, x0 + 11, 16, x0 + 6, 24}, ink);
+  } else if (has("ship") || has("destroyer") || has("carrier") || has("submarine") || has("transport") || has("cruiser")) {
+    const bool sub = has("submarine");
+    c.Polygon({x0 + 3, 20, x0 + 37, 20, x0 + 32, 27, x0 + 8, 27}, ink);                 // hull
+    if (sub) {
+      c.Rect(x0 + 17, 15, 6, 5, ink);
+    } else if (has("carrier")) {
+      c.Rect(x0 + 3, 17, 34, 3, ink);
+      c.Rect(x0 + 26, 12, 4, 5, ink);
+    } else {
+      c.Rect(x0 + 14, 14, 12, 6, ink);
+      c.Rect(x0 + 18, 9, 4, 5, ink);
+    }
+  } else if (has("inf")) {
+    for (int i = 0; i < 3; ++i) {
+      const int x = x0 + 10 + 10 * i;
+      c.Disc(x, 12, 3, ink);
+      c.Rect(x - 3, 16, 6, 11, ink);
+    }
+  } else {
+    // Tracked and towed arms: a hull, a turret (or a carriage) and a barrel.
+    c.RoundRect(x0 + 6, 20, 28, 7, 3, ink);
+    c.Rect(x0 + 13, 14, 12, 6, ink);
+    c.Line(x0 + 24, has("aa") ? 15 : 16, x0 + 36, has("aa") ? 6 : 14, 2, ink);
+  }
+}
+
+// An arms icon: four opaque 40 x 40 cells (the unit card copies the first 40 x 40 pixels, and the
+// dialogs draw the cells without a key) with a silhouette and the picture's name.
 Canvas ArmsIcon(const std::string& picture) {
-  Canvas c(192, 32, Key, 255);
+  Canvas c(160, 40);
   const Rgb base = ColourOf(picture);
   for (int look = 0; look < 4; ++look) {
+    const int x0 = look * 40;
     const Rgb face = look == 1 ? demo::Lighter(base, 40) : look == 2 ? demo::Darker(base, 40) : look == 3 ? Rgb{96, 96, 96} : base;
-    c.RoundRect(look * 48 + 2, 6, 44, 20, 5, face);
-    c.Label(look * 48 + 24, 16, picture.substr(0, 6), 10, Rgb{250, 250, 240}, Canvas::Centred);
+    c.VGradient(x0, 0, 40, 40, demo::Lighter(face, 30), demo::Darker(face, 30));
+    c.Frame(x0, 0, 40, 40, 1, demo::Darker(face, 70));
+    Silhouette(c, x0, picture, demo::Darker(face, 80));
+    c.Label(x0 + 20, 34, picture.substr(0, 7), 9, Rgb{250, 250, 240}, Canvas::Centred);
   }
   return c;
 }
@@ -115,12 +165,16 @@ DEMO_ASSET(strategy_icons) {
     // The vacant site's icon is the screen's own (it is loaded before any area is shown).
     if (t.name != "空き地") out.Picture(demo::Graph, "Ic_B" + t.name + ".png", FacilityIcon(t.name), demo::WithMask);
   }
-  Canvas names(120, 16 * 30, Rgb{24, 24, 28});
+  // The card draws a row at (44, 2), its lower rows under the black strength text: pale rows.
+  Canvas names(120, 16 * 30, Rgb{226, 222, 206});
   for (int c = 0; c < w::CampTotal; ++c) {
     const w::CampGeometry& camp = map.camps[static_cast<size_t>(c)];
     const Rgb colour{camp.r, camp.g, camp.b};
-    out.Picture(demo::Graph, "IC_N" + camp.name + ".png", Flag(camp.name, colour, 30, 20));
-    if (c < 30) names.Label(4, 16 * c + 1, camp.name, 13, demo::Lighter(colour, 40));
+    out.Picture(demo::Graph, "IC_N" + camp.name + ".png", Flag(camp.name, colour, 60, 40, 4));
+    if (c < 30) {
+      names.Rect(0, 16 * c, 120, 11, demo::Darker(colour, 20));
+      names.Label(2, 16 * c, camp.name, 11, Rgb{250, 250, 246});
+    }
   }
   out.Picture(demo::Graph, "Campname_s.jpg", names);
   std::set<std::string> nations;

@@ -16,6 +16,10 @@ constexpr Rgb Key{0, 255, 0};  // colour-keyed pictures are transparent where pu
 constexpr Rgb Steel{58, 66, 78};
 constexpr Rgb Brass{176, 150, 92};
 constexpr Rgb Ink{230, 224, 204};
+// Light plates for the panels the game writes black text on.
+constexpr Rgb Paper{206, 204, 192};
+// The unit card's face, a middle tone: the side panel writes black on it, the battle screen white.
+constexpr Rgb CardFace{150, 150, 134};
 
 // A column panel: a dark steel plate with a bevel, a title band and a little rivet in each corner.
 Canvas Panel(int w, int h, const char* title, Rgb tint = Steel) {
@@ -32,12 +36,17 @@ Canvas Panel(int w, int h, const char* title, Rgb tint = Steel) {
   return c;
 }
 
+// The panels' colour where the keyed buttons and icons stand.
+Rgb PanelGround(Rgb tint = Steel) { return demo::Mix(demo::Lighter(tint, 12), demo::Darker(tint, 30), 0.3); }
+
 // Four cells side by side on a pure green ground, each drawn by cell(canvas, x0, look) with look 0
-// normal, 1 hover, 2 pressed, 3 disabled.
+// normal, 1 hover, 2 pressed, 3 disabled. The cells are drawn over the panel colour they stand on and
+// only the untouched ground becomes the key, so anti-aliased edges blend into the panel, not into green.
 template <class Draw>
-Canvas KeyedSheet(int cellW, int cellH, Draw cell) {
-  Canvas c(cellW * 4, cellH, Key);
+Canvas KeyedSheet(int cellW, int cellH, Draw cell, Rgb ground = PanelGround()) {
+  Canvas c(cellW * 4, cellH, ground);
   for (int look = 0; look < 4; ++look) cell(c, look * cellW, look);
+  demo::KeyGround(c, ground, Key);
   return c;
 }
 
@@ -126,19 +135,58 @@ Canvas LabelledStrip(int cellW, int cellH, Rgb base, const char* label, int size
   return c;
 }
 
+// A panel the game writes black text on: a pale plate with the same bevel and rivets.
+Canvas LightPanel(int w, int h) {
+  Canvas c(w, h);
+  c.VGradient(0, 0, w, h, demo::Lighter(Paper, 14), demo::Darker(Paper, 22));
+  c.Bevel(0, 0, w, h, 2, Rgb{240, 240, 232}, Rgb{96, 100, 108});
+  for (int x : {5, w - 6}) c.Disc(x, h - 6, 2, demo::Darker(Paper, 50));
+  c.Grain(2, static_cast<uint32_t>(w * 17 + h));
+  return c;
+}
+
+// The bar's plate starts 28 pixels below its top (the map shows down to y 563, the detail panel's
+// second row and the chart's last row through the strip above it); tabs rise from the plate behind
+// the resource names. The strip is transparent through the picture's mask.
+constexpr int BarPlateTop = 28;
 Canvas BarPanel() {
-  Canvas c(800, 65);
-  c.VGradient(0, 0, 800, 65, Rgb{64, 58, 46}, Rgb{30, 27, 22});
-  c.Bevel(0, 0, 800, 65, 2, Rgb{140, 124, 88}, Rgb{12, 10, 8});
+  Canvas c(800, 65, Rgb{30, 27, 22}, demo::Transparent);
   // The three resources, their numbers drawn at y 39 from x 266, 392 and 518 (eight cells each).
   const char* labels[] = {"資金", "開発力", "工業力"};
   const int xs[] = {266, 392, 518};
+  for (int x : xs) {
+    c.RoundRect(x - 10, 11, 8 * 12 + 20, BarPlateTop - 11 + 6, 5, Rgb{70, 63, 50});
+    c.Rect(x - 9, 12, 8 * 12 + 18, 1, Rgb{140, 124, 88});
+  }
+  c.VGradient(0, BarPlateTop, 800, 65 - BarPlateTop, Rgb{64, 58, 46}, Rgb{30, 27, 22});
+  c.Bevel(0, BarPlateTop, 800, 65 - BarPlateTop, 2, Rgb{140, 124, 88}, Rgb{12, 10, 8});
   for (int i = 0; i < 3; ++i) {
     c.Rect(xs[i] - 4, 35, 8 * 12 + 8, 22, Rgb{18, 16, 12});
     c.Frame(xs[i] - 4, 35, 8 * 12 + 8, 22, 1, Rgb{110, 96, 66});
-    c.Label(xs[i], 16, labels[i], 14, Brass);
+    c.Label(xs[i], 14, labels[i], 12, Brass);
   }
   c.Grain(2, 5);
+  return c;
+}
+
+// The header panel: the owner's flag at (12, 12), names from x 82, the rate at (130, 48), all black.
+Canvas AreaPanel() {
+  Canvas c = LightPanel(256, 65);
+  c.Frame(10, 10, 64, 44, 1, demo::Darker(Paper, 60));
+  return c;
+}
+
+// The detail panel: the unit's name at (5, 4), then two rows of four values (light digits in dark
+// wells at x 29, 86, 143, 199 and y 25, 43, their black labels 23 pixels to the left). It reaches
+// down to the bar's plate, its second row showing through the bar's upper strip.
+Canvas DetailPanel() {
+  Canvas c = LightPanel(256, 73);
+  c.Rect(3, 3, 250, 15, demo::Lighter(Paper, 24));
+  for (int y : {25, 43})
+    for (int x : {29, 86, 143, 199}) {
+      c.Rect(x + 1, y - 1, 3 * 9 + 1, 14, Rgb{34, 38, 46});
+      c.Frame(x + 1, y - 1, 3 * 9 + 1, 14, 1, Rgb{96, 100, 108});
+    }
   return c;
 }
 
@@ -149,25 +197,29 @@ Canvas UnitPanel(bool command) {
     const int x = 6 + 82 * (i % 3), y = 20 + 54 * (i / 3);
     c.Frame(x, y, 80, 52, 1, demo::Darker(Steel, 20));
   }
+  // The unit counts line at (10, 296) is black on the colour of (9, 296).
+  c.Rect(8, 294, 184, 14, Paper);
   return c;
 }
 
-// A unit card: a rounded plate the tag is drawn over.
+// A unit card: a rounded plate the tag is drawn over, transparent around it (its mask: a JPEG
+// cannot keep an exact key colour).
 Canvas CardSheet() {
-  return KeyedSheet(80, 52, [](Canvas& c, int x0, int look) {
-    const Rgb base = look == 2 ? Rgb{150, 120, 60} : LookOf(Rgb{86, 96, 80}, look);
-    c.RoundRect(x0 + 1, 1, 78, 50, 5, base);
-    c.Frame(x0 + 3, 3, 74, 46, 1, demo::Lighter(base, 40));
-  });
+  const Rgb ground = PanelGround();
+  Canvas c(80 * 4, 52, ground, demo::Transparent);
+  for (int look = 0; look < 4; ++look) {
+    const int x0 = look * 80;
+    const Rgb base = look == 1 ? demo::Lighter(CardFace, 30) : look == 2 ? Rgb{196, 168, 104} : look == 3 ? Rgb{128, 128, 128} : CardFace;
+    c.RoundRect(x0 + 1, 1, 78, 50, 5, demo::Darker(base, 60));
+    c.RoundRect(x0 + 2, 2, 76, 48, 4, base);
+    c.Rect(x0 + 3, 40, 74, 1, demo::Darker(base, 25));
+  }
+  return c;
 }
 
-// The clean tag: a label plate in the card's upper part, keyed elsewhere.
-Canvas TagSheet() {
-  return KeyedSheet(80, 52, [](Canvas& c, int x0, int look) {
-    c.Rect(x0 + 6, 6, 68, 16, LookOf(Rgb{40, 44, 50}, look));
-    c.Rect(x0 + 6, 26, 68, 20, LookOf(Rgb{52, 56, 62}, look));
-  });
-}
+// The clean tag: all transparent (its mask), so the card's look shows through; the unit's icon,
+// camp strip and texts are drawn into it and become opaque there.
+Canvas TagSheet() { return Canvas(80 * 4, 52, CardFace, demo::Transparent); }
 
 // The vacant-site icon: four cells of an empty lot.
 Canvas VacantIcon() {
@@ -191,16 +243,16 @@ Canvas ChartFrame() {
 DEMO_ASSET(strategy_screen) {
   using demo::Graph;
   out.Picture(Graph, "Pnl_Top.jpg", Panel(256, 49, ""));
-  out.Picture(Graph, "Pnl_Area.jpg", Panel(256, 65, "エリア"));
+  out.Picture(Graph, "Pnl_Area.jpg", AreaPanel());
   out.Picture(Graph, "Pnl_Inst.jpg", Panel(256, 66, ""));
   out.Picture(Graph, "Pnl_Bti_pp.jpg", UnitPanel(false));
   out.Picture(Graph, "Pnl_Bti_cm.jpg", UnitPanel(true));
-  out.Picture(Graph, "Pnl_Detail.jpg", Panel(256, 45, "詳細"));
-  out.Picture(Graph, "Pnl_Bar.jpg", BarPanel());
+  out.Picture(Graph, "Pnl_Detail.jpg", DetailPanel());
+  out.Picture(Graph, "Pnl_Bar.jpg", BarPanel(), demo::WithMask);
   out.Picture(Graph, "Ic_B空き地.png", VacantIcon());
   out.Picture(Graph, "Btn_tl000.jpg", demo::ButtonStrip(36, 18, Rgb{90, 100, 116}));
-  out.Picture(Graph, "Pnl_ButaiTag.jpg", CardSheet());
-  out.Picture(Graph, "Pnl_Tag0.jpg", TagSheet());
+  out.Picture(Graph, "Pnl_ButaiTag.jpg", CardSheet(), demo::WithMask);
+  out.Picture(Graph, "Pnl_Tag0.jpg", TagSheet(), demo::WithMask);
   out.Picture(Graph, "ScBtn_UP.png", ArrowButton(25, 15, true));
   out.Picture(Graph, "ScBtn_DW.png", ArrowButton(25, 15, false));
   out.Picture(Graph, "ScBtn_Slider.png", KeyedSheet(25, 20, [](Canvas& c, int x0, int look) {
