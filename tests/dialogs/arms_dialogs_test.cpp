@@ -150,9 +150,9 @@ TEST_F(ArmsDialogsTest, DevelopmentChartShowsItsIconsAndTheScrollListMovesByOne)
   EXPECT_FALSE(d->ChartIcons[8].Button->Visible);
   EXPECT_FALSE(d->ChartIcons[9].Button->Visible);
   EXPECT_TRUE(d->ChartIcons[10].Button->Visible);
-  // The half-size icon: the small icon is half the arms icon's cell.
-  EXPECT_EQ(d->ChartIcons[0].Button->Image->Width(), 24);
-  EXPECT_EQ(d->ChartIcons[0].Button->Image->Height(), 16);
+  // The half-size icon: the small icon is half the arms icon's cell (40 x 40 in the demo set).
+  EXPECT_EQ(d->ChartIcons[0].Button->Image->Width(), 20);
+  EXPECT_EQ(d->ChartIcons[0].Button->Image->Height(), 20);
   const int clicksBefore = Clicks();
   ClickOn(d->List.UpButton);
   EXPECT_EQ(d->List.State.TopRow, 0);

@@ -171,6 +171,7 @@ TEST_F(MkdemoTest, KeyedIconsHaveNoGreenFringeAndArmsIconsFillTheirCells) {
   const std::vector<std::string> arms = EntriesLike("IC_A", ".png");
   ASSERT_GT(arms.size(), 3u);
   for (const std::string& name : arms) {
+    if (ArchiveNamesEqual(name.substr(0, 8), "IC_ANull")) continue;  // the empty slots, not an arms type's
     TStgBitmap strip;
     strip.LoadFromName(name);
     EXPECT_EQ(strip.Width() % 4, 0) << name;

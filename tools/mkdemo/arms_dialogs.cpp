@@ -118,7 +118,7 @@ DEMO_ASSET(arms_dialogs) {
   out.Picture(Graph, "Dlg_Develop.jpg", develop);
   const char* const devCosts[3] = {"資金", "開発", "期間"};
   out.Picture(Graph, "Dlg_ArmsDetail.jpg", DetailPanel(240, 420, 171, 320, devCosts));
-  out.Picture(Graph, "IC_ANullmini.png", EmptyIcons(24, 16));
+  out.Picture(Graph, "IC_ANullmini.png", EmptyIcons(20, 20));
   out.Picture(Graph, "Btn_DevStart.jpg", demo::ButtonStrip(160, 30, Rgb{150, 126, 70}, "開発開始"));
   out.Picture(Graph, "DlPnl_ArmsItem2.png", RowSheet(280, 24));
   out.Picture(Graph, "ScBtn_LineDvl.png", Canvas(4, 173, Rgb{70, 76, 90}));
@@ -142,7 +142,7 @@ DEMO_ASSET(arms_dialogs) {
   const int slotValueAt[8][2] = {{168, 92}, {244, 92}, {168, 111}, {244, 111}, {168, 130}, {168, 149}, {244, 149}, {168, 168}};
   for (int r = 0; r < 8; ++r) slots.Label(slotValueAt[r][0] - 34, slotValueAt[r][1] + 1, ValueLabels[r], 11, Rgb{40, 32, 20});
   out.Picture(Graph, "DlPnl_Butai.png", slots);
-  out.Picture(Graph, "Ic_ANull.png", EmptyIcons(48, 32));
+  // "Ic_ANull.png", the empty arms icon in the arms icons' cell size, is the unit selection's.
   out.Picture(Graph, "Btn_PrdStart.jpg", demo::ButtonStrip(100, 28, Rgb{150, 126, 70}, "生産"));
   out.Picture(Graph, "DlPnl_ArmsItem.png", RowSheet(186, 18));
   out.Picture(Graph, "ScBtn_LinePrd.png", Canvas(4, 197, Rgb{70, 76, 90}));
