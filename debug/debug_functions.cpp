@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/loop.h"
 #include "platform/picture.h"
+#include "screens/front_end.h"
 #include "slg/hand_over.h"
 #include "slg/slg_mode.h"
 #include "slg/world.h"
@@ -229,7 +230,7 @@ bool SuggestArms(TMainForm& form, int camp) {
 bool AddMoney(TMainForm& form) {
   TSLGMode* slg = NeedSlg(form, "money");
   if (!slg || !slg->PlayerCamp || !slg->PlayerCamp->Info) return false;
-  form.PlaySE(111);
+  ScreenPlaySE(111);
   CampInfo& camp = *slg->PlayerCamp->Info;
   camp.Money = WrapAdd(camp.Money, 10000);
   camp.Industry = WrapAdd(camp.Industry, 10000);
