@@ -235,6 +235,8 @@ bool AddMoney(TMainForm& form) {
   camp.Money = WrapAdd(camp.Money, 10000);
   camp.Industry = WrapAdd(camp.Industry, 10000);
   slg->PaintDate();
+  // The money and the industry are shown in the status bar: it shows the new sums at once.
+  slg->PaintStatusBar();
   return true;
 }
 

@@ -205,8 +205,10 @@ void TDebugWin::DrawEtcPage() {
 
 void TDebugWin::DrawCommPage() {
   // A box shows the name of its number; a number outside the table leaves the label as it was.
-  auto named = [](const char* id, int& value, const char* label, std::string (*name)(int)) {
-    if (Spin(id, value)) {
+  const bool first = !namesShown_;
+  namesShown_ = true;
+  auto named = [first](const char* id, int& value, const char* label, std::string (*name)(int)) {
+    if (Spin(id, value) || first) {
       const std::string n = name(value);
       if (!n.empty()) DebugLabel(label, n);
     }
@@ -220,7 +222,7 @@ void TDebugWin::DrawCommPage() {
   named("##SpinEdit7", area_, "Label20", debugwin::AreaName);
   named("##SpinEdit8", camp_, "Label24", debugwin::CampName);
   named("##SpinEdit9", arms_, "Label16", debugwin::ArmsShortName);
-  if (Spin("##SpinEdit10", unit_)) {
+  if (Spin("##SpinEdit10", unit_) || first) {
     const std::string n = debugwin::UnitArmsName(form_, unit_);
     if (!n.empty()) DebugLabel("Label22", n);
   }

@@ -47,6 +47,7 @@ class TDebugWin {
   std::function<void(const std::string&)> previousListener_;
   bool memoShown_ = true;
   bool scrollToEnd_ = false;
+  bool namesShown_ = false;  // the Comm page's names, once for the boxes' starting values
   // The boxes, with their starting values.
   int spriteIndex_ = 0;
   debugwin::TSpriteView sprite_;
