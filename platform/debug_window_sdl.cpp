@@ -21,6 +21,7 @@ struct DebugWindowState {
   ImGuiContext* context = nullptr;
   std::function<void()> draw;
   uint32_t lastFrame = 0;
+  bool drawn = false;  // a first frame was drawn at lastFrame
   bool drawing = false;
 };
 
@@ -69,7 +70,6 @@ bool OpenDebugWindow(const std::string& titleUtf8, int w, int h, int x, int y, s
   ImGui_ImplSDL2_InitForSDLRenderer(s.window);
   ImGui_ImplSDLRenderer_Init(s.renderer);
   s.draw = std::move(draw);
-  s.lastFrame = 0;
   return true;
 }
 
@@ -123,8 +123,9 @@ void DrawDebugWindow() {
   DebugWindowState& s = State();
   if (!s.window || s.drawing) return;
   const uint32_t now = SDL_GetTicks();
-  if (s.lastFrame != 0 && now - s.lastFrame < FrameIntervalMs) return;
+  if (s.drawn && now - s.lastFrame < FrameIntervalMs) return;
   s.lastFrame = now;
+  s.drawn = true;
   s.drawing = true;
   ImGui::SetCurrentContext(s.context);
   ImGui_ImplSDLRenderer_NewFrame();
