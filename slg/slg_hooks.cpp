@@ -4,8 +4,6 @@
 #include "screens/front_end.h"
 #include "slg/slg_mode.h"
 
-// The start-of-turn processing ends by opening the report box.
-void TSLGMode::InfoPhase() { ShowInfoDialog(); }
 void TSLGMode::AiProduction() {}
 void TSLGMode::AiCommand() {}
 // No battle orders: the battle queue is empty, and the Move phase follows at once.
@@ -14,8 +12,6 @@ void TSLGMode::FactionPhase() {
   PostPhase();
 }
 void TSLGMode::ProcessBattleQueue() {}
-void TSLGMode::MovePhase() {}
-void TSLGMode::CheckGameEnd() {}
 void TSLGMode::DrawChart() {}
 void TSLGMode::CloseChart() { ChartShown = false; }
 void TSLGMode::SelectAreaInst(int, int, bool) {}

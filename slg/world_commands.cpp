@@ -7,7 +7,7 @@
 
 #include "frame/debug_log.h"
 #include "frame/sysutils.h"
-#include "slg/hand_over.h"
+#include "slg/move_phase.h"
 #include "slg/world.h"
 #include "story/story_globals.h"
 

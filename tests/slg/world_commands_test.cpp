@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "frame/debug_log.h"
-#include "slg/hand_over.h"
+#include "slg/move_phase.h"
 #include "tests/slg/command_world.h"
 
 using namespace command_world;

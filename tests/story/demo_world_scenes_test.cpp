@@ -13,7 +13,7 @@
 #include "platform/backend_headless.h"
 #include "platform/clock.h"
 #include "platform/loop.h"
-#include "slg/hand_over.h"
+#include "slg/move_phase.h"
 #include "slg/world.h"
 #include "story/adv.h"
 #include "story/story_globals.h"
