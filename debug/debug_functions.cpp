@@ -15,7 +15,7 @@
 #include "platform/loop.h"
 #include "platform/picture.h"
 #include "screens/front_end.h"
-#include "slg/hand_over.h"
+#include "slg/move_phase.h"
 #include "slg/slg_mode.h"
 #include "slg/world.h"
 #include "slg/world_commands.h"
