@@ -6,6 +6,9 @@
 
 #include <time.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 #include <system_error>
@@ -180,6 +183,8 @@ bool ReadWholeFile(const fs::path& path, std::vector<uint8_t>& out) {
   return ok;
 }
 
+size_t AtomicWriteFaultAfter = SIZE_MAX;
+
 bool WriteFileAtomic(const fs::path& path, const void* data, size_t size) {
   fs::path dir = path.parent_path();
   if (dir.empty()) dir = ".";
@@ -188,22 +193,39 @@ bool WriteFileAtomic(const fs::path& path, const void* data, size_t size) {
   if (fd < 0) return false;
   const auto* p = static_cast<const uint8_t*>(data);
   size_t left = size;
+  size_t budget = AtomicWriteFaultAfter;
   bool ok = true;
   while (left > 0) {
-    ssize_t w = ::write(fd, p, left);
+    if (budget == 0) {
+      errno = ENOSPC;
+      ok = false;
+      break;
+    }
+    ssize_t w = ::write(fd, p, std::min(left, budget));
     if (w <= 0) {
       ok = false;
       break;
     }
     p += w;
     left -= static_cast<size_t>(w);
+    if (budget != SIZE_MAX) budget -= static_cast<size_t>(w);
   }
   if (ok && ::fsync(fd) != 0) ok = false;
   if (::close(fd) != 0) ok = false;
   if (ok) ::chmod(tmpl.c_str(), 0644);
   if (ok && std::rename(tmpl.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) ::unlink(tmpl.c_str());
-  return ok;
+  if (!ok) {
+    const int err = errno;
+    ::unlink(tmpl.c_str());
+    errno = err;
+    return false;
+  }
+  // The rename itself lives in the folder.
+  if (int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY); d >= 0) {
+    ::fsync(d);
+    ::close(d);
+  }
+  return true;
 }
 
 fs::path ExecutableFolder() {

@@ -27,7 +27,10 @@ bool FileExists(std::string_view gameName);
 bool ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& out);
 // Writes to a temporary file in the same folder, then renames it over path, so a crash mid-write
 // never destroys the old file. False on any failure (the old file is then untouched).
+// The temporary file and the folder are flushed, so a completed write survives a power cut.
 bool WriteFileAtomic(const std::filesystem::path& path, const void* data, size_t size);
+// Tests: WriteFileAtomic stops after this many bytes and fails, as a full disk does (SIZE_MAX: never).
+extern size_t AtomicWriteFaultAfter;
 
 // The folder of the program file (readlink of /proc/self/exe).
 std::filesystem::path ExecutableFolder();

@@ -8,6 +8,7 @@
 #include "platform/backend.h"
 #include "screens/config_mode.h"
 #include "screens/gallery_mode.h"
+#include "screens/save_load_mode.h"
 #include "screens/sel_head_tutor_mode.h"
 #include "screens/title_mode.h"
 #include "story/adv.h"
@@ -87,4 +88,5 @@ void InstallFrontEndScreens() {
   FrontEndScreens.CreateGalleryScreen = [](TMode* owner) -> TMode* { return new TGalleryMode(owner); };
   FrontEndScreens.CreateConfigScreen = [](TMode* owner) -> TMode* { return new TConfigMode(owner); };
   OpenAdvConfigScreen = [](TAdvMode& adv) { OpenConfigScreen(&adv); };
+  InstallSaveLoadScreens();
 }

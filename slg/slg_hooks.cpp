@@ -1,7 +1,9 @@
 // The phase steps and screen handlers whose rules come with their own files. Until then each is a
 // named hook: the driver, its posting and its story hand-overs already run whole turns through them.
 #include "frame/debug_log.h"
+#include "frame/sprite.h"
 #include "screens/front_end.h"
+#include "screens/save_load_mode.h"
 #include "slg/slg_mode.h"
 
 void TSLGMode::AiProduction() {}
@@ -14,25 +16,12 @@ void TSLGMode::FactionPhase() {
 void TSLGMode::ProcessBattleQueue() {}
 void TSLGMode::DrawChart() {}
 void TSLGMode::CloseChart() { ChartShown = false; }
-void TSLGMode::SelectAreaInst(int, int, bool) {}
-void TSLGMode::DisplayInstDetail(int, int) {}
-void TSLGMode::DisplayButaiDetail(int) {}
-void TSLGMode::OpenSave() {}
-void TSLGMode::OpenLoad() {}
 // The settings screen over the map; it closes with mrClosed, which restarts the map's music.
 void TSLGMode::OpenConfig() {
   UiState = usChildOpen;
   OpenConfigScreen(this);
 }
-void TSLGMode::MapMouseDown(TObject*, MouseButton, ShiftState, int, int) {}
-void TSLGMode::MapMouseUp(TObject*, MouseButton, ShiftState, int, int) {}
-void TSLGMode::MapClick(TModeSprite*) {}
-void TSLGMode::InstClick(TModeSprite*) {}
 void TSLGMode::ToolButtonClick(TModeSprite*) { DebugLog("ToolButtonClick"); }
-void TSLGMode::ButaiTagClick(TModeSprite*) {}
-void TSLGMode::ButaiTagRightClick(TModeSprite*) {}
-void TSLGMode::ButaiListUp(TModeSprite*) {}
-void TSLGMode::ButaiListDown(TModeSprite*) {}
 void TSLGMode::OpenArmsChart(TModeSprite*) {}
 void TSLGMode::OpenButaiChart(TModeSprite*) {}
 void TSLGMode::SortChart(TObject*, MouseButton, ShiftState, int, int) {}
@@ -41,4 +30,3 @@ void TSLGMode::ChartRowClick(TModeSprite*) {}
 void TSLGMode::ChartScrollUp(TModeSprite*) {}
 void TSLGMode::ChartScrollDown(TModeSprite*) {}
 void TSLGMode::SliderMouseDown(TObject*, MouseButton, ShiftState, int, int) {}
-bool TSLGMode::CanMoveTo(int, int) { return false; }

@@ -206,6 +206,7 @@ void TSLGMode::UpdateBuild() {
   if (AutoMode) SetPlayerCamp(0);
   PaintPoliticalMap();
   CentreOnCapital();
+  if (const int capital = PlayerCapitalArea(); capital >= 0) SelectAreaInst(capital, 0);
 }
 
 void TSLGMode::CentreOnCapital() {
@@ -601,4 +602,5 @@ void TSLGMode::ShowLinesPaged(TStringList& lines, int32_t sub) {
 void TSLGMode::KeyDown(TObject* Sender, uint16_t& Key, ShiftState Shift) {
   TMode::KeyDown(Sender, Key, Shift);
   if (Key == 'E' && PlayerPhase(Phase) && PhaseButton && PhaseButton->Enabled) PhaseButtonClick();
+  ShortcutKey(Key);
 }

@@ -45,6 +45,13 @@ struct TSlgChildren {
   std::function<bool(TSLGMode& slg, std::string& error)> LoadSavedGame;
   // Where the world's master data comes from; unset: the game's text files.
   TTextSource WorldSource;
+  // The tool buttons' dialogs, by result kind (dkBuild, dkProduct, dkDevelop, dkCustom), with their
+  // fields set from the mode (CurrentInst, PlayerCamp, DetailObject); unset or none: the button only
+  // logs.
+  std::function<TMode*(TSLGMode& slg, int32_t kind)> CreateToolDialog;
+  // Opens the save/load screen over the map in its save (true, SaveThumbnail filled) or load
+  // direction and returns it; unset or none: the key only logs.
+  std::function<TMode*(TSLGMode& slg, bool save)> CreateSaveLoad;
 };
 extern TSlgChildren SlgChildren;
 
@@ -115,6 +122,32 @@ class TSLGMode : public TMode {
 
   void Update(TObject* Sender, int LagCount) override;
   void KeyDown(TObject* Sender, uint16_t& Key, ShiftState Shift) override;
+  // --- map input (slg_input.cpp) ---
+  void MouseMove(TObject* Sender, ShiftState Shift, int X, int Y) override;
+  void MouseUp(TObject* Sender, MouseButton Button, ShiftState Shift, int X, int Y) override;
+  void MouseWheelUp(TObject* Sender, ShiftState Shift, TPoint MousePos, bool& Handled) override;
+  void MouseWheelDown(TObject* Sender, ShiftState Shift, TPoint MousePos, bool& Handled) override;
+  void KeyUp(TObject* Sender, uint16_t& Key, ShiftState Shift) override;
+  void RightClick(TModeSprite* Sprite) override;
+  void ResetButtonHover() override;
+  // The map's shortcut keys other than E.
+  void ShortcutKey(uint16_t Key);
+  void SupplyButtonClick(TModeSprite* Sender);
+  void SelectAllButtonClick(TModeSprite* Sender);
+  void BuildButtonClick(TModeSprite* Sender);
+  void ProductButtonClick(TModeSprite* Sender);
+  void DevelopButtonClick(TModeSprite* Sender);
+  void CustomButtonClick(TModeSprite* Sender);
+  // No selected unit is converting or in production.
+  bool SelectionCanMove = true;
+  // --- side panels (slg_panels.cpp) ---
+  // The facility row, the cards and the unit tools of SelectAreaInst; false when nothing changed (the
+  // Faction phase, an area or slot that does not exist, a slot of type "-1").
+  bool SelectAreaRows(int AreaNumber, int Slot, bool KeepSelection);
+  // SelectAreaInst without the header panel.
+  void RefreshAreaInst(int AreaNumber, int Slot, bool KeepSelection = false);
+  void DisplayArea(int AreaNumber);
+  void DisplayInstInfo(int AreaNumber, int Slot);
 
   // One step of the phase machine (WM_SLGPHASE).
   void PhaseDriver();

@@ -3,6 +3,7 @@
 #include "frame/sprite.h"
 #include "slg/info_phase.h"
 #include "slg/move_phase.h"
+#include "slg/selection.h"
 #include "slg/slg_mode.h"
 
 void TSLGMode::InfoPhase() {
@@ -16,3 +17,8 @@ void TSLGMode::InfoPhase() {
 void TSLGMode::MovePhase() { ::MovePhase(*World, [this] { PaintPoliticalMap(); }); }
 
 void TSLGMode::CheckGameEnd() { ::CheckGameEnd(*World, PlayerCamp); }
+
+// The reach test of the player's orders, for the current card selection.
+bool TSLGMode::CanMoveTo(int FromArea, int ToArea) {
+  return ::CanMoveTo(*World, PlayerCamp, FromArea, ToArea, SelectionMinMove, SelectionDomainMask);
+}

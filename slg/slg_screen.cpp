@@ -75,7 +75,8 @@ void TSLGMode::BuildScreen() {
   InstPanel = AddPicture(*this, "Pnl_Inst.jpg", 544, 114, 2, false, true);
   // 10: the five facility icons.
   for (int i = 0; i < 5; ++i) {
-    TButtonSprite* b = AddSheetButton(*this, "Ic_B空き地.png", InstPanel->X + 19 + 44 * i, InstPanel->Y + 3, 3, true, true, true);
+    // Hidden until an area is selected.
+    TButtonSprite* b = AddSheetButton(*this, "Ic_B空き地.png", InstPanel->X + 19 + 44 * i, InstPanel->Y + 3, 3, true, false, true);
     b->Id = i;
     b->OnClick = [this](TModeSprite* s) { InstClick(s); };
     PanelButtons[i] = b;
@@ -102,6 +103,8 @@ void TSLGMode::BuildScreen() {
   SelectAllButton = AddSheetButton(*this, "Btn_tl000.jpg", ButaiPanel->X + 174, ButaiPanel->Y - 18, 3, false, true, true, &ButaiToolImage);
   SupplyButton = AddSheetButton(*this, "Btn_tl000.jpg", ButaiPanel->X + 210, ButaiPanel->Y - 18, 3, false, true, true);
   CustomButton = AddSheetButton(*this, "Btn_tl000.jpg", ButaiPanel->X + 138, ButaiPanel->Y - 18, 3, false, true, true);
+  // The tools act on the selected area: off until there is one.
+  for (TButtonSprite* b : {InstToolButton1, InstToolButton2, SelectAllButton, SupplyButton, CustomButton}) b->SetEnabled(false);
   ButaiListUpButton = AddSheetButton(*this, "ScBtn_UP.png", ButaiPanel->X + 192, ButaiPanel->Y + 295, 4, true, true, false);
   ButaiListUpButton->SetEnabled(false);
   ButaiListUpButton->OnClick = [this](TModeSprite* s) { ButaiListUp(s); };

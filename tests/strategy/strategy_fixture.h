@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/loop.h"
 #include "screens/front_end.h"
+#include "screens/save_load_mode.h"
 #include "slg/slg_mode.h"
 #include "story/story_globals.h"
 #include "tests/frame/work_folder.h"
@@ -76,6 +77,7 @@ class StrategyTest : public ::testing::Test {
     form->FormCreate();
     form->RootMode->State = 0;  // the root rests: the tests push the strategy mode themselves
     InstallStrategyMode();
+    InstallSaveLoadScreens();
     SlgChildren.WorldSource = mini.Source();
     SlgChildren.CreateStory = [this](TSLGMode& slg) -> TMode* {
       story = new StoryStandIn(&slg);

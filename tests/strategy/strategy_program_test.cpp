@@ -4,51 +4,16 @@
 #include <gmock/gmock.h>
 
 #include "frame/debug_log.h"
-#include "frame/markup.h"
 #include "frame/sprite.h"
 #include "frame/stg_bitmap.h"
 #include "screens/sel_head_tutor_mode.h"
-#include "screens/title_mode.h"
 #include "slg/master_data.h"
-#include "story/adv.h"
-#include "story/xcript.h"
-#include "strategy_fixture.h"
+#include "tests/strategy/program_fixture.h"
 
 namespace strategy_test {
 namespace {
 
 uint32_t ScreenRgb(platform::HeadlessBackend& b, int x, int y) { return b.PixelAt(x, y) & 0xFFFFFF; }
-
-class StrategyProgram : public StrategyTest {
- protected:
-  void SetUp() override {
-    StrategyTest::SetUp();
-    SlgChildren.CreateStory = nullptr;  // the real story mode
-    SlgChildren.WorldSource = nullptr;  // the demo world's tables
-    ScreenSoundCalls = {};
-    InstallFrontEndScreens();
-    form->RootMode->State = tsBoot;
-    GameSettings[4] = 10;  // text at once
-    GameSettings[6] = 1;
-    ReadSkip = SkipHeld = DebugSkipMessages = false;
-    BacklogShown = MarkupFlag = false;
-  }
-  // Steps frames of 16 ms until done(), clicking through any story scene that waits for a click.
-  template <class Done>
-  bool RunUntil(platform::IdleLoop& loop, Done done, int limit = 3000) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
-      if (auto* story = dynamic_cast<TAdvMode*>(form->CurrentMode); story && story->Script && story->Script->CurrentOp) {
-        TXcriptOperation* op = story->Script->CurrentOp;
-        if (op->Running() && op->State == 998 && i % 4 == 0) backend->Click(400, 540);
-      }
-      clock.Advance(16);
-      loop.Step();
-    }
-    return done();
-  }
-  TTitleMode* Title() const { return dynamic_cast<TTitleMode*>(form->CurrentMode); }
-};
 
 TEST_F(StrategyProgram, FromTheSideSelectionThroughAWholeTurnOnThePaintedMap) {
   DebugCapture log;
