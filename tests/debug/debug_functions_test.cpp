@@ -425,3 +425,28 @@ TEST(DebugFlags, PagesSetsAndSwitches) {
 }
 
 }  // namespace
+
+namespace {
+
+class DebugSaveLoadTest : public DebugFunctionsTest {};
+
+TEST_F(DebugSaveLoadTest, SAndLOpenTheSaveAndTheLoadScreenOfTheStrategyMode) {
+  std::vector<bool> opened;
+  SlgChildren.CreateSaveLoad = [&](TSLGMode& s, bool save) -> TMode* {
+    opened.push_back(save);
+    return new TMode(&s);
+  };
+  for (bool save : {true, false}) {
+    ASSERT_TRUE(save ? debugwin::OpenSave(*form) : debugwin::OpenLoad(*form));
+    EXPECT_EQ(slg->UiState, usChildOpen);
+    TMode* screen = form->CurrentMode;
+    ASSERT_NE(screen, slg);
+    // With the screen current the buttons do nothing.
+    EXPECT_FALSE(debugwin::OpenSave(*form));
+    TMode::Free(screen);
+    slg->UiState = usIdle;
+  }
+  EXPECT_EQ(opened, (std::vector<bool>{true, false}));
+}
+
+}  // namespace
