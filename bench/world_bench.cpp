@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frame/debug_log.h"
+#include "bench/demo_folder.h"
 #include "frame/storage.h"
 #include "slg/world.h"
 #include "story/story_globals.h"
@@ -16,29 +17,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const Files[5] = {"AreaData.csv", "CampData.csv", "InstData.csv", "ArmsData.csv", "ButaiData.csv"};
-
-// The demo data's working folder for the life of one benchmark.
-class DemoFolder {
- public:
-  DemoFolder() {
-    old_ = fs::current_path();
-    // The build writes the demo data beside the benchmark program.
-    const fs::path game = fs::read_symlink("/proc/self/exe").parent_path() / "game";
-    ok_ = fs::exists(game / "Text.nsr");
-    if (!ok_) return;
-    fs::current_path(game);
-    OpenGameArchives();
-  }
-  ~DemoFolder() {
-    CloseGameArchives();
-    fs::current_path(old_);
-  }
-  bool Ok() const { return ok_; }
-
- private:
-  fs::path old_;
-  bool ok_ = false;
-};
 
 void BM_StartDemoWorld(benchmark::State& state) {
   DemoFolder folder;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "dialogs/combat_dlg_mode.h"
 #include "frame/abitmap.h"
 #include "frame/compositor.h"
 #include "frame/debug_log.h"
@@ -358,9 +359,12 @@ bool LoadFromObject(const TMainForm& form, int& unit, int& area) {
 
 bool WinBattle(TMainForm& form) {
   if (!form.CurrentMode || form.CurrentMode->Name != "TCombatDlgMode") return false;
-  // The battle screen's line-up is not part of this build yet.
-  DebugLog("Debug battle win: the battle screen is not built");
-  return false;
+  auto* battle = dynamic_cast<TCombatDlgMode*>(form.CurrentMode);
+  if (!battle) return false;
+  for (int k = 6; k < 12; ++k) {
+    if (battle->Rows[k]) battle->Rows[k]->Strength = 0;
+  }
+  return true;
 }
 
 }  // namespace debugwin

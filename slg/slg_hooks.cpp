@@ -8,12 +8,6 @@
 
 void TSLGMode::AiProduction() {}
 void TSLGMode::AiCommand() {}
-// No battle orders: the battle queue is empty, and the Move phase follows at once.
-void TSLGMode::FactionPhase() {
-  Phase = phMove;
-  PostPhase();
-}
-void TSLGMode::ProcessBattleQueue() {}
 void TSLGMode::DrawChart() {}
 void TSLGMode::CloseChart() { ChartShown = false; }
 // The settings screen over the map; it closes with mrClosed, which restarts the map's music.

@@ -18,6 +18,7 @@
 #include "platform/loop.h"
 #include "screens/front_end.h"
 #include "screens/game_menu_mode.h"
+#include "slg/battle_queue.h"
 #include "story/adv.h"
 #include "story/adv_system.h"
 #include "story/story_globals.h"
@@ -96,6 +97,7 @@ TSLGMode::~TSLGMode() {
   if (ButaiListUpButton) ButaiListUpButton->SetVisible(false);
   if (ButaiListDownButton) ButaiListDownButton->SetVisible(false);
   WorldFree();
+  Battles.reset();  // it watches the world
   World->RemoveObserver(WorldObserver.get());
   World.reset();
   // The root goes back to the title.

@@ -25,6 +25,8 @@ class TButtonSprite;
 class TModeSprite;
 class TStgBitmap;
 class TAdvMode;
+class TBattleQueue;
+class TBattleQueueHost;
 class TSLGMode;
 
 // The modes the strategy mode opens that other folders build, each set by the folder that builds it
@@ -73,6 +75,9 @@ class TSLGMode : public TMode {
   int32_t UiState = usStart;
   int32_t SavedUiState = 0;
   int32_t BattleStep = 0;
+  // The faction phase's battle queue (slg_battles.cpp), made at the first faction phase.
+  std::unique_ptr<TBattleQueueHost> BattleHost;
+  std::unique_ptr<TBattleQueue> Battles;
   TArea* CurrentArea = nullptr;  // the area shown in the side panel, none until one is picked
   TInst* CurrentInst = nullptr;  // the facility shown in the side panel
   bool StoryHandOver = false;
@@ -269,6 +274,7 @@ class TSLGMode : public TMode {
   int DetailObjectPosition() const;
 
  private:
+  friend class TSlgBattleHost;  // the battle queue's host opens children and hands over to the story
   void UpdateStart();
   void UpdateBuild();
   void DispatchResult();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "debug/debug_functions.h"
+#include "dialogs/combat_dlg_mode.h"
 #include "frame/abitmap.h"
 #include "frame/compositor.h"
 #include "frame/debug_log.h"
@@ -295,12 +296,20 @@ TEST_F(DebugFunctionsTest, ForcedAttackOrdersTheCampsUnitsOfEveryDomain) {
   EXPECT_GT(ordered, 0);
 }
 
-TEST_F(DebugFunctionsTest, BattleWinWaitsForTheBattleScreen) {
-  auto* battle = new TMode(slg);
-  battle->Name = "TCombatDlgMode";
-  DebugCapture log;
-  EXPECT_FALSE(WinBattle(*form));
-  EXPECT_TRUE(log.Contains("battle screen"));
+TEST_F(DebugFunctionsTest, BattleWinTakesTheOtherSidesStrength) {
+  ASSERT_GE(world->AllButai.Count(), 4);
+  auto* battle = new TCombatDlgMode(slg);
+  TButai* own = world->AllButai[0];
+  battle->Rows[0] = own;
+  battle->Rows[6] = world->AllButai[1];
+  battle->Rows[11] = world->AllButai[2];
+  const int32_t ownStrength = own->Strength;
+  ASSERT_GT(battle->Rows[6]->Strength, 0);
+  ASSERT_TRUE(WinBattle(*form));
+  EXPECT_EQ(battle->Rows[6]->Strength, 0);
+  EXPECT_EQ(battle->Rows[11]->Strength, 0);
+  EXPECT_EQ(own->Strength, ownStrength) << "the player's side keeps its strength";
+  for (int k = 0; k < 12; ++k) battle->Rows[k] = nullptr;
   TMode::Free(battle);
 }
 

@@ -54,7 +54,9 @@ TEST_F(StrategyTest, OneTurnRunsEveryPhaseWithTheStoryResumedUnderEachCue) {
     Frame();
   }
   EXPECT_THAT(phases, ElementsAre(1, 21, -18, 2, 22, -16, 4, 24, -15, 5, 7, 9, 1));
-  EXPECT_THAT(story->cues, ElementsAre(-1, 0, 1, 1, 3, 3, 4, 6));
+  // The British destroyer stands in a sea zone of the special camp, so it attacks where it stands:
+  // one battle order, skipped for want of a defender, with its two story hand-overs (14 and 13).
+  EXPECT_THAT(story->cues, ElementsAre(-1, 0, 1, 1, 3, 3, 4, 14, 13, 6));
   EXPECT_EQ(ScriptVars[svLiveCamps], CampCount - 2);
   EXPECT_THAT(buttonsAtWait, ElementsAre(2, 4));
   EXPECT_EQ(ScriptVars[svTurn], turn + 2);  // this turn, and the next one started

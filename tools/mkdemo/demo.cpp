@@ -388,6 +388,14 @@ std::vector<RegisteredAsset>& Registry() {
   return assets;
 }
 
+double Noise(double t) {
+  uint32_t x = static_cast<uint32_t>(t * SynthRate) * 2654435761u;
+  x ^= x >> 13;
+  x *= 0x5bd1e995u;
+  x ^= x >> 15;
+  return (x & 0xFFFF) / 32767.5 - 1.0;
+}
+
 std::vector<uint8_t> SynthWave(double seconds, const std::function<double(double)>& f) {
   const int frames = static_cast<int>(seconds * SynthRate);
   const uint32_t dataBytes = static_cast<uint32_t>(frames) * 4;

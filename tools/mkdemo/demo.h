@@ -148,6 +148,8 @@ std::string ToCp932Text(const std::string& utf8, const std::string& what);
 // A RIFF WAVE file, 44100 Hz stereo 16-bit PCM, of the mono signal f(t) in -1..1 over the given
 // seconds; a few milliseconds of fade at both ends keep the edges from clicking.
 std::vector<uint8_t> SynthWave(double seconds, const std::function<double(double)>& f);
+// Deterministic white noise in -1..1 by sample time (the same sample at the same t).
+double Noise(double t);
 constexpr int SynthRate = 44100;
 
 // The evening hill under a low sun: story background 1, and the gallery's thumbnail of it.

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int Rate = demo::SynthRate;
+using demo::Noise;
 using demo::SynthWave;
 
 double Tone(double hz, double t) { return std::sin(2 * M_PI * hz * t); }
@@ -20,14 +20,6 @@ double Sweep(double a, double b, double d, double t) {
   return std::sin(2 * M_PI * (a * t + k * t * t / 2));
 }
 
-// Deterministic white noise.
-double Noise(double t) {
-  uint32_t x = static_cast<uint32_t>(t * Rate) * 2654435761u;
-  x ^= x >> 13;
-  x *= 0x5bd1e995u;
-  x ^= x >> 15;
-  return (x & 0xFFFF) / 32767.5 - 1.0;
-}
 
 }  // namespace
 
