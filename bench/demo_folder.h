@@ -1,6 +1,6 @@
 #pragma once
-// The build's demo data as the working folder, with the game's archives open, for the life of one
-// benchmark.
+// The demo data's working folder for the life of one benchmark: the build writes game/ beside the
+// benchmark program; its archives are open while the folder lives.
 #include <filesystem>
 
 #include "frame/storage.h"
@@ -9,7 +9,6 @@ class DemoFolder {
  public:
   DemoFolder() {
     old_ = std::filesystem::current_path();
-    // The build writes the demo data beside the benchmark program.
     const std::filesystem::path game = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "game";
     ok_ = std::filesystem::exists(game / "Text.nsr");
     if (!ok_) return;
@@ -20,6 +19,8 @@ class DemoFolder {
     CloseGameArchives();
     std::filesystem::current_path(old_);
   }
+  DemoFolder(const DemoFolder&) = delete;
+  DemoFolder& operator=(const DemoFolder&) = delete;
   bool Ok() const { return ok_; }
 
  private:

@@ -12,7 +12,6 @@
 #include "slg/world.h"
 #include "story/story_globals.h"
 
-namespace fs = std::filesystem;
 
 namespace {
 

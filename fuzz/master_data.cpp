@@ -8,21 +8,9 @@
 #include <string>
 
 #include "frame/debug_log.h"
-#include "tests/slg/world_fixture.h"
+#include "fuzz/master_files.h"
 
 namespace {
-
-const char* const FileNames[5] = {"AreaData.csv", "CampData.csv", "InstData.csv", "ArmsData.csv", "ButaiData.csv"};
-
-std::map<std::string, std::string>& BaseFiles() {
-  static std::map<std::string, std::string> files = [] {
-    TMiniWorld w;
-    std::map<std::string, std::string> out;
-    for (const char* name : FileNames) out[name] = w.Text(name);
-    return out;
-  }();
-  return files;
-}
 
 void Check(bool ok) {
   if (!ok) __builtin_trap();
@@ -76,24 +64,8 @@ void Exercise(TSLGWorld& world) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   DebugMode = 0;
-  std::map<std::string, std::string> files = BaseFiles();
-  const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-  if (data[0] % 6 < 5) {
-    files[FileNames[data[0] % 6]] = text;
-  } else {
-    size_t from = 0;
-    for (int i = 0; i < 5; ++i) {
-      const size_t cut = text.find('\f', from);
-      files[FileNames[i]] = text.substr(from, cut == std::string::npos ? std::string::npos : cut - from);
-      from = cut == std::string::npos ? text.size() : cut + 1;
-    }
-  }
-  const TTextSource source = [&](const std::string& name, TStringList& lines) {
-    const auto it = files.find(name);
-    if (it == files.end()) return false;
-    lines.SetText(it->second);
-    return true;
-  };
+  const std::map<std::string, std::string> files = FuzzMasterFiles(data, size);
+  const TTextSource source = FuzzSource(files);
   LoadedSaveSlot = 0;
   ScriptStateBlock.NextButaiId = 0;
   ScriptStateBlock.ColdWave = data[0] & 0x40 ? 1 : 0;

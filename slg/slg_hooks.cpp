@@ -6,8 +6,6 @@
 #include "screens/save_load_mode.h"
 #include "slg/slg_mode.h"
 
-void TSLGMode::AiProduction() {}
-void TSLGMode::AiCommand() {}
 void TSLGMode::DrawChart() {}
 void TSLGMode::CloseChart() { ChartShown = false; }
 // The settings screen over the map; it closes with mrClosed, which restarts the map's music.

@@ -54,9 +54,19 @@ TEST_F(StrategyTest, OneTurnRunsEveryPhaseWithTheStoryResumedUnderEachCue) {
     Frame();
   }
   EXPECT_THAT(phases, ElementsAre(1, 21, -18, 2, 22, -16, 4, 24, -15, 5, 7, 9, 1));
-  // The British destroyer stands in a sea zone of the special camp, so it attacks where it stands:
-  // one battle order, skipped for want of a defender, with its two story hand-overs (14 and 13).
-  EXPECT_THAT(story->cues, ElementsAre(-1, 0, 1, 1, 3, 3, 4, 14, 13, 6));
+  // The British destroyer stands in a sea zone of the special camp, so it attacks where it stands,
+  // and the computer's planners send their own orders: each battle order has its two story
+  // hand-overs (14 and 13) between the command phase's cue and the turn end's.
+  ASSERT_GE(story->cues.size(), 10u);
+  const std::vector<int> head(story->cues.begin(), story->cues.begin() + 7);
+  EXPECT_THAT(head, ElementsAre(-1, 0, 1, 1, 3, 3, 4));
+  EXPECT_EQ(story->cues.back(), 6);
+  const size_t battles = (story->cues.size() - 8) / 2;
+  EXPECT_EQ(story->cues.size(), 8 + 2 * battles);
+  for (size_t k = 0; k < battles; ++k) {
+    EXPECT_EQ(story->cues[7 + 2 * k], 14) << k;
+    EXPECT_EQ(story->cues[8 + 2 * k], 13) << k;
+  }
   EXPECT_EQ(ScriptVars[svLiveCamps], CampCount - 2);
   EXPECT_THAT(buttonsAtWait, ElementsAre(2, 4));
   EXPECT_EQ(ScriptVars[svTurn], turn + 2);  // this turn, and the next one started

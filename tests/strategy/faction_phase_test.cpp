@@ -32,6 +32,7 @@ TEST_F(StrategyTest, FactionPhaseFightsTheTurnsBattlesAndMovesOn) {
   TButai* computerAttacker = nullptr;
   TButai* playerAttacker = nullptr;
   TButai* computerGuard = nullptr;
+  int32_t computerAttackerId = -1, playerAttackerId = -1;
   bool ordered = false;
   for (int frame = 0; frame < 600; ++frame) {
     RunPosted();
@@ -55,15 +56,22 @@ TEST_F(StrategyTest, FactionPhaseFightsTheTurnsBattlesAndMovesOn) {
         playerAttacker = w.NewButai(w.AreaAt(TMiniWorld::LandB)->Slots[0], TMiniWorld::ArmsTank);
         playerAttacker->SetCamp(slg->PlayerCamp);
         playerAttacker->OrderMove(TMiniWorld::America, 0);
+        computerAttackerId = computerAttacker->Id;
+        playerAttackerId = playerAttacker->Id;
       }
       PressE();
     }
     Frame();
   }
   EXPECT_THAT(phases, ::testing::IsSupersetOf({5, 7, 9}));
-  // The tanks fought and left their orders.
-  EXPECT_EQ(computerAttacker->TargetArea, -1);
-  EXPECT_FALSE(playerAttacker->InBattle);
+  // The tanks fought and left their orders (a tank that lost its battle is gone).
+  ASSERT_NE(computerAttacker, nullptr);
+  if (const TButai* b = w.ButaiById(computerAttackerId)) {
+    EXPECT_EQ(b->TargetArea, -1);
+  }
+  if (const TButai* b = w.ButaiById(playerAttackerId)) {
+    EXPECT_FALSE(b->InBattle);
+  }
   (void)computerGuard;
   // The battle dialog ran (the player's battle shown, the computer's silent), each between the
   // story's hand-overs.
