@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "debug/debug_win.h"
 #include "frame/program_start.h"
 #include "platform/backend.h"
 #include "platform/instance_lock.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
   InstallSoundHooks();
   InstallFrontEndScreens();
   InstallStrategyMode();
+  InstallDebugWindow();
   const int status = RunMainWindow(std::vector<std::string>(argv + 1, argv + argc));
   backend.CloseWindow();
   return status;

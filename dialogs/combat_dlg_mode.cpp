@@ -107,6 +107,11 @@ void TCombatDlgMode::Update(TObject* Sender, int LagCount) {
       if (!Silent) {
         BuildScreen();
         DrawPanels();
+        // The developer window's battle switch: the other side enters with no strength.
+        if (DebugCombatFlag) {
+          for (int k = 6; k < 12; ++k)
+            if (Rows[k]) Rows[k]->Strength = 0;
+        }
       }
       State = 4;
       break;

@@ -6,6 +6,7 @@
 #include "platform/cp932.h"
 
 uint8_t DebugMode = 0;
+bool DebugCombatFlag = false;
 
 DebugSink::DebugSink() {
   const char* env = std::getenv("VORTAN_DEBUG_STDERR");

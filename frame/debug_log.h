@@ -13,6 +13,8 @@
 
 // Set by the "-debug" switch.
 extern uint8_t DebugMode;
+// The developer window's battle switch: the battle screen gives the enemy side no strength.
+extern bool DebugCombatFlag;
 
 // Appends a line (CP932) to the debug window's log.
 void DebugLog(const std::string& line);

@@ -6,6 +6,7 @@
 
 #include "platform/backend.h"
 #include "platform/cp932.h"
+#include "platform/debug_window_sdl.h"
 
 namespace platform {
 namespace {
@@ -103,6 +104,21 @@ class SdlBackend : public Backend {
   bool PollEvent(Event& e) override {
     SDL_Event se;
     while (SDL_PollEvent(&se)) {
+      if (DebugWindowId() != 0 && se.type == SDL_WINDOWEVENT &&
+          (se.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || se.window.event == SDL_WINDOWEVENT_FOCUS_LOST)) {
+        // The game and its developer window are one application: focus moving between the two
+        // neither stops nor starts the game's frames.
+        const bool toDebug = se.window.windowID == DebugWindowId();
+        if (toDebug) DebugWindowTakesEvent(se);
+        SDL_Window* focus = SDL_GetKeyboardFocus();
+        const bool ours = focus && (focus == window_ || SDL_GetWindowID(focus) == DebugWindowId());
+        if (ours == appFocused_) continue;
+        appFocused_ = ours;
+        e = Event{};
+        e.kind = ours ? EventKind::FocusGained : EventKind::FocusLost;
+        return true;
+      }
+      if (DebugWindowTakesEvent(se)) continue;
       if (Translate(se, e)) return true;
     }
     return false;
@@ -294,6 +310,7 @@ class SdlBackend : public Backend {
   SDL_Cursor* cursor_ = nullptr;
   int width_ = 800, height_ = 600;
   bool fullscreen_ = false;
+  bool appFocused_ = true;
   bool down_[256] = {};
 };
 

@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "platform/backend.h"
+#include "platform/debug_window.h"
 
 namespace platform {
 namespace {
@@ -90,6 +91,8 @@ void IdleLoop::Run() {
   while (!quit_) {
     DrainInput();
     if (quit_) break;
+    // The developer window draws on its own: it stays live while the game's frames are stopped.
+    DrawDebugWindow();
     auto now = clock::now();
     if (!active || !timerEnabled) {
       CurrentBackend().WaitEvent(50);

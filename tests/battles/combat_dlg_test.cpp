@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/combat_dlg_mode.h"
+#include "frame/debug_log.h"
 #include "frame/random.h"
 #include "tests/battles/battles_fixture.h"
 #include "tests/dialogs/dialogs_fixture.h"
@@ -153,6 +154,19 @@ TEST_F(CombatDlgTest, RowsFollowWhoAttacks) {
   EXPECT_EQ(a->TagIndex, 7);
   EXPECT_TRUE(mode->ShowOwnInst);
   EXPECT_FALSE(mode->ShowEnemyInst);
+}
+
+TEST_F(CombatDlgTest, TheDebugBattleSwitchTakesTheOtherSidesStrength) {
+  TButai* a = Attacker(0, kGun, 5);
+  TButai* d = Defender(0, kGun, 5);
+  info.ByComputer = true;  // the defender is the player's side: rows 0-5
+  DebugCombatFlag = true;
+  Open(false);
+  Frame();
+  DebugCombatFlag = false;
+  EXPECT_EQ(mode->Rows[6], a);
+  EXPECT_EQ(a->Strength, 0);
+  EXPECT_EQ(d->Strength, 5);
 }
 
 TEST_F(CombatDlgTest, ConquerorWhenTheFacilityEndsAtZero) {
