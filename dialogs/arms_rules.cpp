@@ -8,7 +8,6 @@
 namespace arms_rules {
 
 namespace {
-constexpr int ArmsDomainLand = 0;
 constexpr int LandRoom = 9999;
 const char* const ConversionLabels[7] = {"戦闘機に改造", "攻撃機に改造", "爆撃機に改造", "戦車に改造",
                                          "駆逐戦車に改造", "対空兵器に改造", "砲兵器に改造"};

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_reader.h"
 #include "frame/string_list.h"
 #include "slg/charts.h"
 #include "slg/license.h"
@@ -17,21 +18,7 @@
 
 namespace {
 
-struct Reader {
-  const uint8_t* data;
-  size_t size;
-  int32_t Int() {
-    int32_t v = 0;
-    const size_t n = size < 4 ? size : 4;
-    std::memcpy(&v, data, n);
-    data += n;
-    size -= n;
-    return v;
-  }
-};
-
-// The world is built in code (the clang build keeps its literals in UTF-8, which the CSV loader's
-// small world cannot be read from): camps 0 to 9, so the draw reaches camps 6 to 9.
+// The world is built in code: camps 0 to 9, so the draw reaches camps 6 to 9.
 TSLGWorld& World() {
   static TSLGWorld* w = [] {
     auto* world = new TSLGWorld;
@@ -54,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<TButaiRecord> units;
   for (const TButai* b : w.AllButai) units.push_back(b->Record());
 
-  Reader r{data, size};
+  TFuzzReader r{data, size};
   for (int k = 0; k < 8; ++k) {
     ArmInfo& a = ArmInfoTable[k];
     a.ArmType = r.Int();
@@ -87,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)charts::SliderY(x & 0xFFFF, static_cast<int>(list.size()), 0, turn & 0xFFF);
   (void)charts::ScrollDown(x, turn);
 
-  Reader answers = r;
+  TFuzzReader answers = r;
   license::DrawOffers(w, player, [&answers](int n) {
     const int32_t v = answers.Int();
     return n > 0 ? static_cast<int>(static_cast<uint32_t>(v) % static_cast<uint32_t>(n)) : 0;

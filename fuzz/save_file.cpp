@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/cp932.h"
 #include "slg/save_file.h"
 #include "tests/slg/world_fixture.h"
 
@@ -40,14 +39,7 @@ std::vector<uint8_t> Snapshot(const TSLGWorld& w) {
 
 void NewGame() {
   Game = std::make_unique<TMiniWorld>();
-  // The fixture's tables are UTF-8 literals here (clang keeps them so): the loader reads CP932.
-  const TMiniWorld& files = *Game;
-  Game->World.StartGame([&files](const std::string& name, TStringList& lines) {
-    const std::string text = files.Text(name);
-    if (text.empty()) return false;
-    lines.SetText(platform::Utf8ToCp932(text));
-    return true;
-  });
+  Game->Start();
   TSLGWorld& w = Game->World;
   if (TArea* a = w.AreaAt(TMiniWorld::LandA); a && a->Slots[0]) w.NewButai(a->Slots[0], TMiniWorld::ArmsInfantry);
   if (TArea* a = w.AreaAt(TMiniWorld::SeaB); a && a->Slots[0]) {

@@ -7,26 +7,13 @@
 #include <cstring>
 #include <string>
 
+#include "fuzz/fuzz_reader.h"
 #include "slg/selection.h"
 #include "tests/slg/command_world.h"
 
 namespace {
 
-struct Reader {
-  const uint8_t* data;
-  size_t size;
-  int32_t Int() {
-    int32_t v = 0;
-    const size_t n = size < 4 ? size : 4;
-    std::memcpy(&v, data, n);
-    data += n;
-    size -= n;
-    return v;
-  }
-};
-
-// The world is built in code: the clang build keeps its literals in UTF-8, which the CSV loader's
-// small world cannot be read from.
+// The world is built in code.
 TSLGWorld& World() {
   static TSLGWorld* w = [] {
     auto* world = new TSLGWorld;
@@ -52,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t savedList = unit->ListIndex;
   const int savedCold = ScriptStateBlock.ColdWave;
 
-  Reader r{data, size};
+  TFuzzReader r{data, size};
   unit->Strength = r.Int();
   unit->MaxStrength = r.Int();
   unit->State = r.Int();
