@@ -24,95 +24,66 @@ std::string CutTo(const std::string& s, size_t cap) { return s.substr(0, sjis::C
 
 }  // namespace
 
-namespace {
-
-// The 4-connected regions of surface pixels of a template, as runs per row joined by union-find:
-// what the flood fills from the areas' seeds would cover, found in one scan.
-class TSurfaceRegions {
- public:
-  explicit TSurfaceRegions(const TABitmap& t) : rowStart_(static_cast<size_t>(t.Height()) + 1, 0) {
-    const int w = t.Width(), h = t.Height();
-    size_t prevBegin = 0;
-    for (int y = 0; y < h; ++y) {
-      const uint32_t* row = reinterpret_cast<const uint32_t*>(t.ScanLine(y));
-      const size_t begin = runs_.size();
-      for (int x = 0; x < w;) {
-        if ((row[x] & 0xFFFFFF) != Surface) {
-          ++x;
-          continue;
-        }
-        const int x0 = x;
-        while (x < w && (row[x] & 0xFFFFFF) == Surface) ++x;
-        const int label = static_cast<int>(runs_.size());
-        runs_.push_back({x0, x - 1, label});
-        parent_.push_back(label);
+TSurfaceRegions::TSurfaceRegions(const TABitmap& t) : rowStart_(static_cast<size_t>(t.Height()) + 1, 0) {
+  const int w = t.Width(), h = t.Height();
+  size_t prevBegin = 0;
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* row = reinterpret_cast<const uint32_t*>(t.ScanLine(y));
+    const size_t begin = runs_.size();
+    for (int x = 0; x < w;) {
+      if ((row[x] & 0xFFFFFF) != AreaSurface) {
+        ++x;
+        continue;
       }
-      // Runs of the row above that share a column with a run of this row are one region.
-      size_t a = prevBegin;
-      for (size_t b = begin; b < runs_.size(); ++b) {
-        while (a < begin && runs_[a].x1 < runs_[b].x0) ++a;
-        for (size_t k = a; k < begin && runs_[k].x0 <= runs_[b].x1; ++k) Union(runs_[k].label, runs_[b].label);
-      }
-      prevBegin = begin;
-      rowStart_[static_cast<size_t>(y) + 1] = runs_.size();
+      const int x0 = x;
+      while (x < w && (row[x] & 0xFFFFFF) == AreaSurface) ++x;
+      const int label = static_cast<int>(runs_.size());
+      runs_.push_back({x0, x - 1, label});
+      parent_.push_back(label);
     }
-    for (Run& r : runs_) r.label = Find(r.label);
-  }
-  struct Run {
-    int x0, x1, label;
-  };
-  int Count() const { return static_cast<int>(parent_.size()); }
-  // The region at (x, y); -1 outside the picture or off the surface.
-  int At(int x, int y) const {
-    if (y < 0 || y + 1 >= static_cast<int>(rowStart_.size()) || x < 0) return -1;
-    for (size_t i = rowStart_[static_cast<size_t>(y)]; i < rowStart_[static_cast<size_t>(y) + 1]; ++i) {
-      if (runs_[i].x0 > x) break;
-      if (x <= runs_[i].x1) return runs_[i].label;
+    // Runs of the row above that share a column with a run of this row are one region.
+    size_t a = prevBegin;
+    for (size_t b = begin; b < runs_.size(); ++b) {
+      while (a < begin && runs_[a].x1 < runs_[b].x0) ++a;
+      for (size_t k = a; k < begin && runs_[k].x0 <= runs_[b].x1; ++k) Union(runs_[k].label, runs_[b].label);
     }
-    return -1;
+    prevBegin = begin;
+    rowStart_[static_cast<size_t>(y) + 1] = runs_.size();
   }
-  const Run* RowBegin(int y) const { return runs_.data() + rowStart_[static_cast<size_t>(y)]; }
-  const Run* RowEnd(int y) const { return runs_.data() + rowStart_[static_cast<size_t>(y) + 1]; }
+  for (Run& r : runs_) r.label = Find(r.label);
+}
 
- private:
-  static constexpr uint32_t Surface = 0x010101;
-  int Find(int i) {
-    while (parent_[static_cast<size_t>(i)] != i) {
-      parent_[static_cast<size_t>(i)] = parent_[static_cast<size_t>(parent_[static_cast<size_t>(i)])];
-      i = parent_[static_cast<size_t>(i)];
-    }
-    return i;
+int TSurfaceRegions::At(int x, int y) const {
+  if (y < 0 || y + 1 >= static_cast<int>(rowStart_.size()) || x < 0) return -1;
+  for (size_t i = rowStart_[static_cast<size_t>(y)]; i < rowStart_[static_cast<size_t>(y) + 1]; ++i) {
+    if (runs_[i].x0 > x) break;
+    if (x <= runs_[i].x1) return runs_[i].label;
   }
-  void Union(int a, int b) {
-    a = Find(a);
-    b = Find(b);
-    if (a != b) parent_[static_cast<size_t>(a > b ? a : b)] = a < b ? a : b;
+  return -1;
+}
+
+int TSurfaceRegions::Find(int i) {
+  while (parent_[static_cast<size_t>(i)] != i) {
+    parent_[static_cast<size_t>(i)] = parent_[static_cast<size_t>(parent_[static_cast<size_t>(i)])];
+    i = parent_[static_cast<size_t>(i)];
   }
-  std::vector<Run> runs_;
-  std::vector<int> parent_;
-  std::vector<size_t> rowStart_;
-};
+  return i;
+}
 
-// The rows of a picture tiled across width pixels, one per row of the tile; a tile of no size tiles
-// nothing (one black row).
-class TTiledRows {
- public:
-  TTiledRows(const TABitmap& tile, int width) : height_(tile.IsValid() ? tile.Height() : 1), width_(width) {
-    rows_.assign(static_cast<size_t>(height_) * static_cast<size_t>(width > 0 ? width : 0), 0);
-    if (!tile.IsValid()) return;
-    for (int y = 0; y < height_; ++y) {
-      const uint32_t* src = reinterpret_cast<const uint32_t*>(tile.ScanLine(y));
-      for (int x = 0; x < width; ++x) rows_[static_cast<size_t>(y) * width + x] = src[x % tile.Width()];
-    }
+void TSurfaceRegions::Union(int a, int b) {
+  a = Find(a);
+  b = Find(b);
+  if (a != b) parent_[static_cast<size_t>(a > b ? a : b)] = a < b ? a : b;
+}
+
+TTiledRows::TTiledRows(const TABitmap& tile, int width) : height_(tile.IsValid() ? tile.Height() : 1), width_(width > 0 ? width : 0) {
+  rows_.assign(static_cast<size_t>(height_) * static_cast<size_t>(width_), 0);
+  if (!tile.IsValid()) return;
+  for (int y = 0; y < height_; ++y) {
+    const uint32_t* src = reinterpret_cast<const uint32_t*>(tile.ScanLine(y));
+    for (int x = 0; x < width_; ++x) rows_[static_cast<size_t>(y) * width_ + x] = src[x % tile.Width()];
   }
-  const uint32_t* Row(int y) const { return rows_.data() + static_cast<size_t>(y % height_) * width_; }
-
- private:
-  int height_, width_;
-  std::vector<uint32_t> rows_;
-};
-
-}  // namespace
+}
 
 // The passes of the political map, evaluated per pixel in one sweep. Written out they are:
 //   T := template with every land area's region (first seed wins) filled in its owner's colour;
@@ -124,7 +95,12 @@ class TTiledRows {
 // the same as running the fills and the whole-picture copies one after another.
 void PaintPolitical(TABitmap& map, const TABitmap& templ, const TABitmap& tile01, const TABitmap& tile02, const TABitmap& port,
                     const std::vector<TAreaPaint>& areas) {
-  const TSurfaceRegions regions(templ);
+  const int w = IntMin(map.Width(), templ.Width());
+  PaintPolitical(map, templ, TSurfaceRegions(templ), TTiledRows(tile01, w), TTiledRows(tile02, w), port, areas);
+}
+
+void PaintPolitical(TABitmap& map, const TABitmap& templ, const TSurfaceRegions& regions, const TTiledRows& tiles1,
+                    const TTiledRows& tiles2, const TABitmap& port, const std::vector<TAreaPaint>& areas) {
   const size_t n = static_cast<size_t>(regions.Count());
   std::vector<uint32_t> colour(n, 0);
   std::vector<uint8_t> filled(n, 0), allied(n, 0), pact(n, 0);
@@ -147,8 +123,9 @@ void PaintPolitical(TABitmap& map, const TABitmap& templ, const TABitmap& tile01
     if (a.Relation == 2) pact[static_cast<size_t>(r)] = 1;
   });
   constexpr uint32_t White = 0x00FFFFFF;
-  const int w = IntMin(map.Width(), templ.Width()), h = IntMin(map.Height(), templ.Height());
-  const TTiledRows tiles1(tile01, w), tiles2(tile02, w);
+  const int h = IntMin(IntMin(map.Height(), templ.Height()), regions.Height());
+  // Tiles laid for a narrower picture would be read past their rows: paint no wider than them.
+  const int w = IntMin(IntMin(map.Width(), templ.Width()), IntMin(tiles1.Width(), tiles2.Width()));
   for (int y = 0; y < h; ++y) {
     uint32_t* m = reinterpret_cast<uint32_t*>(map.ScanLine(y));
     const uint32_t* t = reinterpret_cast<const uint32_t*>(templ.ScanLine(y));

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "frame/abitmap.h"
+#include "frame/helpers.h"
 #include "frame/compositor.h"
 #include "frame/debug_log.h"
 #include "frame/sprite.h"
@@ -11,44 +12,64 @@
 #include "platform/clock.h"
 #include "platform/sjis.h"
 #include "slg/map_paint.h"
+#include "slg/map_pictures.h"
 #include "slg/master_data.h"
 #include "slg/slg_mode.h"
 
 namespace {
 
-TStgBitmap Picture(const char* name) {
-  TStgBitmap p;
-  p.LoadFromName(name);
-  return p;
+// A picture kept after its first load; a missing one is tried again (and logged) on every call.
+const TStgBitmap& Kept(TStgBitmap& pic, const char* name) {
+  if (!pic.IsValid()) pic.LoadFromName(name);
+  return pic;
 }
 
 }  // namespace
 
+bool TSLGMode::RestoreMapPicture() {
+  if (!MapSprite) return false;
+  CopySpriteImage(MapSprite, Kept(MapPictures->Base, "EuropeMap.bmp"), -1, -1, -1, 255, true, true);
+  return true;
+}
+
+bool TSLGMode::MapTemplateReady() {
+  if (!AreaTemplate->IsValid()) {
+    AreaTemplate->LoadFromName("EuropeMap_I.bmp");
+    MapPictures->Regions.reset();
+  }
+  return AreaTemplate->IsValid();
+}
+
 void TSLGMode::PaintPoliticalMap() {
-  if (!MapSprite) return;
+  if (!RestoreMapPicture()) return;
   const uint32_t start = platform::TickCount();
-  LoadSpriteImage(MapSprite, "EuropeMap.bmp", -1, -1, -1, 255, true, true);
-  AreaTemplate->LoadFromName("EuropeMap_I.bmp");
-  if (MapSprite->Image && AreaTemplate->IsValid()) {
-    PaintPolitical(*MapSprite->Image, *AreaTemplate, Picture("tile01.png"), Picture("tile02.png"), Picture("MK_port.png"),
-                   AreaPaintTable());
+  if (MapSprite->Image && MapTemplateReady()) {
+    TMapPictures& k = *MapPictures;
+    Kept(k.Port, "MK_port.png");
+    if (!k.Regions) k.Regions = std::make_unique<TSurfaceRegions>(*AreaTemplate);
+    const int w = IntMin(MapSprite->Image->Width(), AreaTemplate->Width());
+    // Laid again only while a tile is still missing (it is tried again, as the port symbol is).
+    if (!k.Rows1 || k.Rows1->Width() != w || !k.Tile01.IsValid() || !k.Tile02.IsValid()) {
+      k.Rows1 = std::make_unique<TTiledRows>(Kept(k.Tile01, "tile01.png"), w);
+      k.Rows2 = std::make_unique<TTiledRows>(Kept(k.Tile02, "tile02.png"), w);
+    }
+    PaintPolitical(*MapSprite->Image, *AreaTemplate, *k.Regions, *k.Rows1, *k.Rows2, k.Port, AreaPaintTable());
   }
   DebugLog("time[MapCl] :" + IntToStr(platform::Elapsed(platform::TickCount(), start)));
   if (Compositor) Compositor->Dirty = 1;
 }
 
 void TSLGMode::PaintDistanceMap(int FromArea) {
-  if (!MapSprite) return;
-  LoadSpriteImage(MapSprite, "EuropeMap.bmp", -1, -1, -1, 255, true, true);
-  AreaTemplate->LoadFromName("EuropeMap_I.bmp");
-  if (MapSprite->Image && AreaTemplate->IsValid())
-    PaintDistance(*MapSprite->Image, *AreaTemplate, Picture("tile01.png"), AreaPaintTable(), PlayerAllianceMask(), DistancesFrom(FromArea));
+  if (!RestoreMapPicture()) return;
+  if (MapSprite->Image && MapTemplateReady())
+    PaintDistance(*MapSprite->Image, *AreaTemplate, Kept(MapPictures->Tile01, "tile01.png"), AreaPaintTable(), PlayerAllianceMask(),
+                  DistancesFrom(FromArea));
   if (Compositor) Compositor->Dirty = 1;
 }
 
 void TSLGMode::ShowReachOverlay(int FromArea) {
   if (!OverlaySprite || !OverlaySprite->Image) return;
-  AreaTemplate->LoadFromName("EuropeMap_I.bmp");
+  MapTemplateReady();
   const std::vector<TAreaPaint> areas = AreaPaintTable();
   std::vector<bool> reach(areas.size(), false);
   for (size_t i = 0; i < areas.size(); ++i) {
@@ -65,7 +86,7 @@ void TSLGMode::ShowReachOverlay(int FromArea) {
 void TSLGMode::PaintMiniMap(int AreaIndex) {
   if (!MiniMapSprite) return;
   if (Compositor) Compositor->BackColour = 0;
-  LoadSpriteImage(MiniMapSprite, "EuropeMapMini_o.bmp", -1, -1, -1, 255, false, true);
+  CopySpriteImage(MiniMapSprite, Kept(MapPictures->Mini, "EuropeMapMini_o.bmp"), -1, -1, -1, 255, false, true);
   if (MiniMapSprite->Image) PaintMini(*MiniMapSprite->Image, AreaPaintTable(), AreaIndex);
   if (Compositor) Compositor->Dirty = 1;
 }
