@@ -246,6 +246,11 @@ void TMode::LoadSpriteImageAt(TModeSprite* Sprite, const std::string& Name, int 
   LoadSpriteImageImpl(Sprite, [&](TABitmap& pic) { LoadPictureByName(pic, Name); }, X, Y, Z, Alpha, ColourKey, Visible, true);
 }
 
+void TMode::FillSpriteImage(TModeSprite* Sprite, const std::function<void(TABitmap&)>& fill, int X, int Y, int Z, int Alpha, bool ColourKey,
+                            bool Visible) {
+  LoadSpriteImageImpl(Sprite, fill, X, Y, Z, Alpha, ColourKey, Visible, false);
+}
+
 void TMode::CopySpriteImage(TModeSprite* Sprite, const TABitmap& Picture, int X, int Y, int Z, int Alpha, bool ColourKey, bool Visible) {
   LoadSpriteImageImpl(
       Sprite,

@@ -122,6 +122,9 @@ class TMode : public TObject {
   // As LoadSpriteImage, from a picture the caller keeps loaded (its pixels and its transparency
   // flag are copied), for a picture that is put back many times.
   void CopySpriteImage(TModeSprite* Sprite, const TABitmap& Picture, int X, int Y, int Z, int Alpha, bool ColourKey, bool Visible);
+  // As LoadSpriteImage, with the sprite's own picture made by fill instead of loaded.
+  void FillSpriteImage(TModeSprite* Sprite, const std::function<void(TABitmap&)>& fill, int X, int Y, int Z, int Alpha, bool ColourKey,
+                       bool Visible);
   void SetSpriteBitmap(TModeSprite* Sprite, TABitmap* Bitmap, int X, int Y, int Z, int Alpha, bool ColourKey, bool Visible);
   // The sprite at Index, none for any index out of range.
   TModeSprite* SpriteAt(int Index) const;

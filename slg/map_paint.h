@@ -75,9 +75,11 @@ class TTiledRows {
 // work copies are made from it), port the port symbol with its transparency (empty: none).
 void PaintPolitical(TABitmap& map, const TABitmap& templ, const TABitmap& tile01, const TABitmap& tile02, const TABitmap& port,
                     const std::vector<TAreaPaint>& areas);
-// The same from the template's regions and the two tiles laid across the map's width, made once.
-void PaintPolitical(TABitmap& map, const TABitmap& templ, const TSurfaceRegions& regions, const TTiledRows& tiles1,
-                    const TTiledRows& tiles2, const TABitmap& port, const std::vector<TAreaPaint>& areas);
+// The same from the template's regions and the two tiles laid across the map's width, made once:
+// map becomes base (a fresh "EuropeMap.bmp", or map itself) with the political map painted on it,
+// every pixel written, so map needs no copy of base first.
+void PaintPolitical(TABitmap& map, const TABitmap& base, const TABitmap& templ, const TSurfaceRegions& regions,
+                    const TTiledRows& tiles1, const TTiledRows& tiles2, const TABitmap& port, const std::vector<TAreaPaint>& areas);
 // The mini map (a fresh "EuropeMapMini_o.bmp") of the owner of area areaIndex, with its caption.
 void PaintMini(TABitmap& mini, const std::vector<TAreaPaint>& areas, int areaIndex);
 // The number the reach overlay writes for a distance: up to 150 itself, beyond in steps of 150.

@@ -4,6 +4,7 @@
 
 #include "frame/abitmap.h"
 #include "frame/helpers.h"
+#include "frame/picture_source.h"
 #include "frame/compositor.h"
 #include "frame/debug_log.h"
 #include "frame/sprite.h"
@@ -40,11 +41,37 @@ bool TSLGMode::MapTemplateReady() {
   return AreaTemplate->IsValid();
 }
 
+bool SamePoliticalPaint(const std::vector<TAreaPaint>& a, const std::vector<TAreaPaint>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const TAreaPaint &x = a[i], &y = b[i];
+    if (x.MapX != y.MapX || x.MapY != y.MapY || x.PortX != y.PortX || x.PortY != y.PortY || x.OwnerColour != y.OwnerColour ||
+        x.Relation != y.Relation)
+      return false;
+  }
+  return true;
+}
+
 void TSLGMode::PaintPoliticalMap() {
-  if (!RestoreMapPicture()) return;
+  if (!MapSprite) return;
+  TMapPictures& k = *MapPictures;
+  const TStgBitmap& base = Kept(k.Base, "EuropeMap.bmp");
+  const bool paint = MapTemplateReady();
+  std::vector<TAreaPaint> areas = AreaPaintTable();
+  // After a battle nothing the map shows has changed: the picture already is the paint.
+  const TABitmap* image = MapSprite->Image;
+  const bool same = paint && image && image == k.PaintedImage && image->ScanLine(0) == k.PaintedPixels && SamePoliticalPaint(areas, k.Painted);
+  k.PaintedImage = nullptr;
+  FillSpriteImage(
+      MapSprite,
+      [&](TABitmap& pic) {
+        // The paint writes every pixel of a picture of the base's size from the base: no copy first.
+        if (!same && (!paint || pic.Width() != base.Width() || pic.Height() != base.Height())) pic.Assign(base);
+        if (PictureHasAlpha(base)) SetPictureHasAlpha(pic, true);
+      },
+      -1, -1, -1, 255, true, true);
   const uint32_t start = platform::TickCount();
-  if (MapSprite->Image && MapTemplateReady()) {
-    TMapPictures& k = *MapPictures;
+  if (paint && !same) {
     Kept(k.Port, "MK_port.png");
     if (!k.Regions) k.Regions = std::make_unique<TSurfaceRegions>(*AreaTemplate);
     const int w = IntMin(MapSprite->Image->Width(), AreaTemplate->Width());
@@ -53,7 +80,13 @@ void TSLGMode::PaintPoliticalMap() {
       k.Rows1 = std::make_unique<TTiledRows>(Kept(k.Tile01, "tile01.png"), w);
       k.Rows2 = std::make_unique<TTiledRows>(Kept(k.Tile02, "tile02.png"), w);
     }
-    PaintPolitical(*MapSprite->Image, *AreaTemplate, *k.Regions, *k.Rows1, *k.Rows2, k.Port, AreaPaintTable());
+    PaintPolitical(*MapSprite->Image, base, *AreaTemplate, *k.Regions, *k.Rows1, *k.Rows2, k.Port, areas);
+  }
+  // A missing picture is looked for again on the next paint, so that one is not skipped.
+  if (paint && MapSprite->Image->IsValid() && k.Tile01.IsValid() && k.Tile02.IsValid() && k.Port.IsValid()) {
+    k.PaintedImage = MapSprite->Image;
+    k.PaintedPixels = MapSprite->Image->ScanLine(0);
+    k.Painted = std::move(areas);
   }
   DebugLog("time[MapCl] :" + IntToStr(platform::Elapsed(platform::TickCount(), start)));
   if (Compositor) Compositor->Dirty = 1;
@@ -61,6 +94,7 @@ void TSLGMode::PaintPoliticalMap() {
 
 void TSLGMode::PaintDistanceMap(int FromArea) {
   if (!RestoreMapPicture()) return;
+  MapPictures->PaintedImage = nullptr;
   if (MapSprite->Image && MapTemplateReady())
     PaintDistance(*MapSprite->Image, *AreaTemplate, Kept(MapPictures->Tile01, "tile01.png"), AreaPaintTable(), PlayerAllianceMask(),
                   DistancesFrom(FromArea));
