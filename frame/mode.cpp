@@ -213,8 +213,8 @@ TModeSprite* TMode::AddBitmapSprite(TModeSprite* Sprite, TABitmap* Bitmap, int X
   return Sprite;
 }
 
-void TMode::LoadSpriteImageImpl(TModeSprite* Sprite, const std::string& Name, int X, int Y, int Z, int Alpha, bool ColourKey, bool Visible,
-                                bool alwaysXY) {
+void TMode::LoadSpriteImageImpl(TModeSprite* Sprite, const std::function<void(TABitmap&)>& fill, int X, int Y, int Z, int Alpha,
+                                bool ColourKey, bool Visible, bool alwaysXY) {
   if (!Sprite->Image) {
     auto pic = NewPicture();
     TABitmap* raw = pic.get();
@@ -222,7 +222,7 @@ void TMode::LoadSpriteImageImpl(TModeSprite* Sprite, const std::string& Name, in
     Sprite->Image = raw;
     if (!Sprite->NormalImage) Sprite->NormalImage = raw;
   }
-  LoadPictureByName(*Sprite->Image, Name);
+  fill(*Sprite->Image);
   if (alwaysXY || X != -1) Sprite->X = X;
   if (alwaysXY || Y != -1) Sprite->Y = Y;
   Sprite->SetImage(Sprite->Image);
@@ -239,11 +239,27 @@ void TMode::LoadSpriteImageImpl(TModeSprite* Sprite, const std::string& Name, in
 }
 
 void TMode::LoadSpriteImage(TModeSprite* Sprite, const std::string& Name, int X, int Y, int Z, int Alpha, bool ColourKey, bool Visible) {
-  LoadSpriteImageImpl(Sprite, Name, X, Y, Z, Alpha, ColourKey, Visible, false);
+  LoadSpriteImageImpl(Sprite, [&](TABitmap& pic) { LoadPictureByName(pic, Name); }, X, Y, Z, Alpha, ColourKey, Visible, false);
 }
 
 void TMode::LoadSpriteImageAt(TModeSprite* Sprite, const std::string& Name, int X, int Y, int Z, int Alpha, bool ColourKey, bool Visible) {
-  LoadSpriteImageImpl(Sprite, Name, X, Y, Z, Alpha, ColourKey, Visible, true);
+  LoadSpriteImageImpl(Sprite, [&](TABitmap& pic) { LoadPictureByName(pic, Name); }, X, Y, Z, Alpha, ColourKey, Visible, true);
+}
+
+void TMode::FillSpriteImage(TModeSprite* Sprite, const std::function<void(TABitmap&)>& fill, int X, int Y, int Z, int Alpha, bool ColourKey,
+                            bool Visible) {
+  LoadSpriteImageImpl(Sprite, fill, X, Y, Z, Alpha, ColourKey, Visible, false);
+}
+
+void TMode::CopySpriteImage(TModeSprite* Sprite, const TABitmap& Picture, int X, int Y, int Z, int Alpha, bool ColourKey, bool Visible) {
+  LoadSpriteImageImpl(
+      Sprite,
+      [&](TABitmap& pic) {
+        pic.Assign(Picture);
+        // A loaded picture's transparency flag is only ever set, never cleared, by a reload.
+        if (PictureHasAlpha(Picture)) SetPictureHasAlpha(pic, true);
+      },
+      X, Y, Z, Alpha, ColourKey, Visible, false);
 }
 
 void TMode::SetSpriteBitmap(TModeSprite* Sprite, TABitmap* Bitmap, int X, int Y, int Z, int Alpha, bool ColourKey, bool Visible) {

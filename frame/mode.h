@@ -119,6 +119,12 @@ class TMode : public TObject {
   // overlap the screen hides the sprite.
   void LoadSpriteImage(TModeSprite* Sprite, const std::string& Name, int X, int Y, int Z, int Alpha, bool ColourKey, bool Visible);
   void LoadSpriteImageAt(TModeSprite* Sprite, const std::string& Name, int X, int Y, int Z, int Alpha, bool ColourKey, bool Visible);
+  // As LoadSpriteImage, from a picture the caller keeps loaded (its pixels and its transparency
+  // flag are copied), for a picture that is put back many times.
+  void CopySpriteImage(TModeSprite* Sprite, const TABitmap& Picture, int X, int Y, int Z, int Alpha, bool ColourKey, bool Visible);
+  // As LoadSpriteImage, with the sprite's own picture made by fill instead of loaded.
+  void FillSpriteImage(TModeSprite* Sprite, const std::function<void(TABitmap&)>& fill, int X, int Y, int Z, int Alpha, bool ColourKey,
+                       bool Visible);
   void SetSpriteBitmap(TModeSprite* Sprite, TABitmap* Bitmap, int X, int Y, int Z, int Alpha, bool ColourKey, bool Visible);
   // The sprite at Index, none for any index out of range.
   TModeSprite* SpriteAt(int Index) const;
@@ -140,8 +146,8 @@ class TMode : public TObject {
   friend class TModeForm;
   void Unlink();
   void PlaceSprite(TModeSprite* Sprite, TABitmap* Bitmap, int X, int Y, int Z, int Alpha, bool ColourKey, bool Visible);
-  void LoadSpriteImageImpl(TModeSprite* Sprite, const std::string& Name, int X, int Y, int Z, int Alpha, bool ColourKey, bool Visible,
-                           bool keepXY);
+  void LoadSpriteImageImpl(TModeSprite* Sprite, const std::function<void(TABitmap&)>& fill, int X, int Y, int Z, int Alpha,
+                           bool ColourKey, bool Visible, bool keepXY);
   std::vector<TMode*> owned_;
   bool released_ = false;
   bool unlinked_ = false;

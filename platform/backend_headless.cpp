@@ -24,7 +24,8 @@ bool HeadlessBackend::PollEvent(Event& e) {
 void HeadlessBackend::Present(const uint8_t* bgra, int w, int h, int strideBytes, int offsetX, int offsetY) {
   ++presentCount;
   if (frameW <= 0 || frameH <= 0) return;
-  std::fill(frame.begin(), frame.end(), 0);
+  // memset: a fill with an int value is a byte loop in unoptimised builds, once per frame.
+  std::memset(frame.data(), 0, frame.size());
   for (int y = 0; y < h; ++y) {
     int dy = y + offsetY;
     if (dy < 0 || dy >= frameH) continue;

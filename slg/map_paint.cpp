@@ -1,6 +1,7 @@
 #include "slg/map_paint.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "frame/canvas_ops.h"
 #include "frame/helpers.h"
@@ -24,93 +25,114 @@ std::string CutTo(const std::string& s, size_t cap) { return s.substr(0, sjis::C
 
 }  // namespace
 
+TSurfaceRegions::TSurfaceRegions(const TABitmap& t) : rowStart_(static_cast<size_t>(t.Height()) + 1, 0) {
+  const int w = t.Width(), h = t.Height();
+  size_t prevBegin = 0;
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* row = reinterpret_cast<const uint32_t*>(t.ScanLine(y));
+    const size_t begin = runs_.size();
+    for (int x = 0; x < w;) {
+      if ((row[x] & 0xFFFFFF) != AreaSurface) {
+        ++x;
+        continue;
+      }
+      const int x0 = x;
+      while (x < w && (row[x] & 0xFFFFFF) == AreaSurface) ++x;
+      const int label = static_cast<int>(runs_.size());
+      runs_.push_back({x0, x - 1, label});
+      parent_.push_back(label);
+    }
+    // Runs of the row above that share a column with a run of this row are one region.
+    size_t a = prevBegin;
+    for (size_t b = begin; b < runs_.size(); ++b) {
+      while (a < begin && runs_[a].x1 < runs_[b].x0) ++a;
+      for (size_t k = a; k < begin && runs_[k].x0 <= runs_[b].x1; ++k) Union(runs_[k].label, runs_[b].label);
+    }
+    prevBegin = begin;
+    rowStart_[static_cast<size_t>(y) + 1] = runs_.size();
+  }
+  for (Run& r : runs_) r.label = Find(r.label);
+}
+
+int TSurfaceRegions::At(int x, int y) const {
+  if (y < 0 || y + 1 >= static_cast<int>(rowStart_.size()) || x < 0) return -1;
+  for (size_t i = rowStart_[static_cast<size_t>(y)]; i < rowStart_[static_cast<size_t>(y) + 1]; ++i) {
+    if (runs_[i].x0 > x) break;
+    if (x <= runs_[i].x1) return runs_[i].label;
+  }
+  return -1;
+}
+
+int TSurfaceRegions::Find(int i) {
+  while (parent_[static_cast<size_t>(i)] != i) {
+    parent_[static_cast<size_t>(i)] = parent_[static_cast<size_t>(parent_[static_cast<size_t>(i)])];
+    i = parent_[static_cast<size_t>(i)];
+  }
+  return i;
+}
+
+void TSurfaceRegions::Union(int a, int b) {
+  a = Find(a);
+  b = Find(b);
+  if (a != b) parent_[static_cast<size_t>(a > b ? a : b)] = a < b ? a : b;
+}
+
+TTiledRows::TTiledRows(const TABitmap& tile, int width) : height_(tile.IsValid() ? tile.Height() : 1), width_(width > 0 ? width : 0) {
+  rows_.assign(static_cast<size_t>(height_) * static_cast<size_t>(width_), 0);
+  if (!tile.IsValid()) return;
+  for (int y = 0; y < height_; ++y) {
+    const uint32_t* src = reinterpret_cast<const uint32_t*>(tile.ScanLine(y));
+    for (int x = 0; x < width_; ++x) rows_[static_cast<size_t>(y) * width_ + x] = src[x % tile.Width()];
+  }
+}
+
 namespace {
 
-// The 4-connected regions of surface pixels of a template, as runs per row joined by union-find:
-// what the flood fills from the areas' seeds would cover, found in one scan.
-class TSurfaceRegions {
- public:
-  explicit TSurfaceRegions(const TABitmap& t) : rowStart_(static_cast<size_t>(t.Height()) + 1, 0) {
-    const int w = t.Width(), h = t.Height();
-    size_t prevBegin = 0;
-    for (int y = 0; y < h; ++y) {
-      const uint32_t* row = reinterpret_cast<const uint32_t*>(t.ScanLine(y));
-      const size_t begin = runs_.size();
-      for (int x = 0; x < w;) {
-        if ((row[x] & 0xFFFFFF) != Surface) {
-          ++x;
-          continue;
-        }
-        const int x0 = x;
-        while (x < w && (row[x] & 0xFFFFFF) == Surface) ++x;
-        const int label = static_cast<int>(runs_.size());
-        runs_.push_back({x0, x - 1, label});
-        parent_.push_back(label);
-      }
-      // Runs of the row above that share a column with a run of this row are one region.
-      size_t a = prevBegin;
-      for (size_t b = begin; b < runs_.size(); ++b) {
-        while (a < begin && runs_[a].x1 < runs_[b].x0) ++a;
-        for (size_t k = a; k < begin && runs_[k].x0 <= runs_[b].x1; ++k) Union(runs_[k].label, runs_[b].label);
-      }
-      prevBegin = begin;
-      rowStart_[static_cast<size_t>(y) + 1] = runs_.size();
-    }
-    for (Run& r : runs_) r.label = Find(r.label);
-  }
-  struct Run {
-    int x0, x1, label;
-  };
-  int Count() const { return static_cast<int>(parent_.size()); }
-  // The region at (x, y); -1 outside the picture or off the surface.
-  int At(int x, int y) const {
-    if (y < 0 || y + 1 >= static_cast<int>(rowStart_.size()) || x < 0) return -1;
-    for (size_t i = rowStart_[static_cast<size_t>(y)]; i < rowStart_[static_cast<size_t>(y) + 1]; ++i) {
-      if (runs_[i].x0 > x) break;
-      if (x <= runs_[i].x1) return runs_[i].label;
-    }
-    return -1;
-  }
-  const Run* RowBegin(int y) const { return runs_.data() + rowStart_[static_cast<size_t>(y)]; }
-  const Run* RowEnd(int y) const { return runs_.data() + rowStart_[static_cast<size_t>(y) + 1]; }
-
- private:
-  static constexpr uint32_t Surface = 0x010101;
-  int Find(int i) {
-    while (parent_[static_cast<size_t>(i)] != i) {
-      parent_[static_cast<size_t>(i)] = parent_[static_cast<size_t>(parent_[static_cast<size_t>(i)])];
-      i = parent_[static_cast<size_t>(i)];
-    }
-    return i;
-  }
-  void Union(int a, int b) {
-    a = Find(a);
-    b = Find(b);
-    if (a != b) parent_[static_cast<size_t>(a > b ? a : b)] = a < b ? a : b;
-  }
-  std::vector<Run> runs_;
-  std::vector<int> parent_;
-  std::vector<size_t> rowStart_;
+// One row of the map, the same row of the picture it is painted from (the map itself or the base
+// picture), of the template and of the two laid tiles.
+struct TSpanRows {
+  uint32_t* m;
+  const uint32_t* b;
+  const uint32_t* t;
+  const uint32_t* k1;
+  const uint32_t* k2;
 };
 
-// The rows of a picture tiled across width pixels, one per row of the tile; a tile of no size tiles
-// nothing (one black row).
-class TTiledRows {
- public:
-  TTiledRows(const TABitmap& tile, int width) : height_(tile.IsValid() ? tile.Height() : 1), width_(width) {
-    rows_.assign(static_cast<size_t>(height_) * static_cast<size_t>(width > 0 ? width : 0), 0);
-    if (!tile.IsValid()) return;
-    for (int y = 0; y < height_; ++y) {
-      const uint32_t* src = reinterpret_cast<const uint32_t*>(tile.ScanLine(y));
-      for (int x = 0; x < width; ++x) rows_[static_cast<size_t>(y) * width + x] = src[x % tile.Width()];
-    }
-  }
-  const uint32_t* Row(int y) const { return rows_.data() + static_cast<size_t>(y % height_) * width_; }
-
- private:
-  int height_, width_;
-  std::vector<uint32_t> rows_;
+// How one region looks: all-ones masks select its colour instead of the template's pixel, and
+// white instead of the template's pixel under either hatch (all zero: off the surface).
+struct TSpanLook {
+  uint32_t colour = 0, fill = 0, allied = 0, pact = 0;
 };
+
+// Four pixel words, unaligned, that may alias the pictures' words.
+using V4 = uint32_t __attribute__((vector_size(16), aligned(4), may_alias));
+
+// The pixel rule of the political map's passes, for pixels or for vectors of them; the masks as
+// in TSpanLook, the colour already masked.
+template <typename P, typename M>
+inline P PoliticalPixel(P b, P t, P k1, P k2, M colour, M fill, M allied, M pact) {
+  constexpr uint32_t WhiteWord = 0x00FFFFFF;
+  const P t1 = colour | (t & ~fill);
+  const P s1 = (WhiteWord & allied) | (t & ~allied);
+  const P s2 = (WhiteWord & pact) | (t & ~pact);
+  return (b | t1) & (((s1 & k1) | (s2 & k2)) ^ WhiteWord);
+}
+
+// Pixels from..to-1 of the row; without branches per pixel, four at a time.
+void PaintSpan(const TSpanRows& row, int from, int to, const TSpanLook& look) {
+  // Locals: the stores may alias anything, so nothing is read back through row or look.
+  uint32_t* const m = row.m;
+  const uint32_t *const b = row.b, *const t = row.t, *const k1 = row.k1, *const k2 = row.k2;
+  const uint32_t colour = look.colour & look.fill, fill = look.fill, allied = look.allied, pact = look.pact;
+  const V4 colourV = V4{} + colour, fillV = V4{} + fill, alliedV = V4{} + allied, pactV = V4{} + pact;
+  int x = from;
+  for (; x + 4 <= to; x += 4) {
+    *reinterpret_cast<V4*>(m + x) = PoliticalPixel(*reinterpret_cast<const V4*>(b + x), *reinterpret_cast<const V4*>(t + x),
+                                                   *reinterpret_cast<const V4*>(k1 + x), *reinterpret_cast<const V4*>(k2 + x), colourV, fillV,
+                                                   alliedV, pactV);
+  }
+  for (; x < to; ++x) m[x] = PoliticalPixel(b[x], t[x], k1[x], k2[x], colour, fill, allied, pact);
+}
 
 }  // namespace
 
@@ -124,7 +146,17 @@ class TTiledRows {
 // the same as running the fills and the whole-picture copies one after another.
 void PaintPolitical(TABitmap& map, const TABitmap& templ, const TABitmap& tile01, const TABitmap& tile02, const TABitmap& port,
                     const std::vector<TAreaPaint>& areas) {
-  const TSurfaceRegions regions(templ);
+  const int w = IntMin(map.Width(), templ.Width());
+  PaintPolitical(map, map, templ, TSurfaceRegions(templ), TTiledRows(tile01, w), TTiledRows(tile02, w), port, areas);
+}
+
+void PaintPolitical(TABitmap& map, const TABitmap& base, const TABitmap& templ, const TSurfaceRegions& regions,
+                    const TTiledRows& tiles1, const TTiledRows& tiles2, const TABitmap& port, const std::vector<TAreaPaint>& areas) {
+  const TABitmap* from = &base;
+  if (from != &map && (map.Width() != base.Width() || map.Height() != base.Height())) {
+    map.Assign(base);
+    from = &map;
+  }
   const size_t n = static_cast<size_t>(regions.Count());
   std::vector<uint32_t> colour(n, 0);
   std::vector<uint8_t> filled(n, 0), allied(n, 0), pact(n, 0);
@@ -146,32 +178,29 @@ void PaintPolitical(TABitmap& map, const TABitmap& templ, const TABitmap& tile01
     if (a.Relation & 1) allied[static_cast<size_t>(r)] = 1;
     if (a.Relation == 2) pact[static_cast<size_t>(r)] = 1;
   });
-  constexpr uint32_t White = 0x00FFFFFF;
-  const int w = IntMin(map.Width(), templ.Width()), h = IntMin(map.Height(), templ.Height());
-  const TTiledRows tiles1(tile01, w), tiles2(tile02, w);
+  const int h = IntMin(IntMin(map.Height(), templ.Height()), regions.Height());
+  // Tiles laid for a narrower picture would be read past their rows: paint no wider than them.
+  const int w = IntMin(IntMin(map.Width(), templ.Width()), IntMin(tiles1.Width(), tiles2.Width()));
+  const size_t rowBytes = static_cast<size_t>(map.Width()) * 4, rightBytes = static_cast<size_t>(map.Width() - w) * 4;
   for (int y = 0; y < h; ++y) {
-    uint32_t* m = reinterpret_cast<uint32_t*>(map.ScanLine(y));
-    const uint32_t* t = reinterpret_cast<const uint32_t*>(templ.ScanLine(y));
-    const uint32_t* k1 = tiles1.Row(y);
-    const uint32_t* k2 = tiles2.Row(y);
+    const TSpanRows rows{reinterpret_cast<uint32_t*>(map.ScanLine(y)), reinterpret_cast<const uint32_t*>(from->ScanLine(y)),
+                         reinterpret_cast<const uint32_t*>(templ.ScanLine(y)), tiles1.Row(y), tiles2.Row(y)};
+    // Beyond the template the map is the picture it is painted from.
+    if (from != &map && rightBytes > 0) std::memcpy(rows.m + w, rows.b + w, rightBytes);
     // Off the surface every pass keeps the template's pixel.
-    auto plain = [&](int from, int to) {
-      for (int x = from; x < to; ++x) m[x] = (m[x] | t[x]) & (((t[x] & k1[x]) | (t[x] & k2[x])) ^ White);
-    };
+    constexpr TSpanLook Plain{};
     int x = 0;
     for (const TSurfaceRegions::Run* run = regions.RowBegin(y); run != regions.RowEnd(y) && run->x0 < w; ++run) {
-      plain(x, run->x0);
+      PaintSpan(rows, x, run->x0, Plain);
       const size_t r = static_cast<size_t>(run->label);
-      const bool fill = filled[r] != 0, a = allied[r] != 0, p = pact[r] != 0;
-      const uint32_t c = colour[r];
       const int last = IntMin(run->x1 + 1, w);
-      for (x = run->x0; x < last; ++x) {
-        const uint32_t t1 = fill ? c : t[x];
-        const uint32_t hatch = ((a ? White : t[x]) & k1[x]) | ((p ? White : t[x]) & k2[x]);
-        m[x] = (m[x] | t1) & (hatch ^ White);
-      }
+      PaintSpan(rows, run->x0, last, TSpanLook{colour[r], filled[r] ? ~0u : 0u, allied[r] ? ~0u : 0u, pact[r] ? ~0u : 0u});
+      x = last;
     }
-    plain(x, w);
+    PaintSpan(rows, x, w, Plain);
+  }
+  if (from != &map) {
+    for (int y = h; y < map.Height(); ++y) std::memcpy(map.ScanLine(y), from->ScanLine(y), rowBytes);
   }
   if (port.IsValid()) {
     for (size_t i = MapFirstLandArea; i < areas.size(); ++i) {

@@ -33,10 +33,53 @@ struct TSecondRegion {
 };
 inline constexpr TSecondRegion SecondRegions[2] = {{53, 648, 832, 232, 302}, {68, 1088, 896, 392, 324}};
 
+// The 4-connected regions of surface pixels of a template, as runs per row joined by union-find:
+// what the flood fills from the areas' seeds would cover, found in one scan. Depends only on the
+// template, so a caller that repaints the same map keeps it.
+class TSurfaceRegions {
+ public:
+  explicit TSurfaceRegions(const TABitmap& templ);
+  struct Run {
+    int x0, x1, label;
+  };
+  int Count() const { return static_cast<int>(parent_.size()); }
+  int Height() const { return static_cast<int>(rowStart_.size()) - 1; }
+  // The region at (x, y); -1 outside the picture or off the surface.
+  int At(int x, int y) const;
+  // The runs of row y (0 <= y < Height()), left to right.
+  const Run* RowBegin(int y) const { return runs_.data() + rowStart_[static_cast<size_t>(y)]; }
+  const Run* RowEnd(int y) const { return runs_.data() + rowStart_[static_cast<size_t>(y) + 1]; }
+
+ private:
+  int Find(int i);
+  void Union(int a, int b);
+  std::vector<Run> runs_;
+  std::vector<int> parent_;
+  std::vector<size_t> rowStart_;
+};
+
+// The rows of a picture tiled across width pixels, one per row of the tile; a tile of no size tiles
+// nothing (one black row).
+class TTiledRows {
+ public:
+  TTiledRows(const TABitmap& tile, int width);
+  int Width() const { return width_; }
+  const uint32_t* Row(int y) const { return rows_.data() + static_cast<size_t>(y % height_) * width_; }
+
+ private:
+  int height_, width_;
+  std::vector<uint32_t> rows_;
+};
+
 // The political map: map holds a fresh "EuropeMap.bmp", templ is the fresh "EuropeMap_I.bmp" (the
 // work copies are made from it), port the port symbol with its transparency (empty: none).
 void PaintPolitical(TABitmap& map, const TABitmap& templ, const TABitmap& tile01, const TABitmap& tile02, const TABitmap& port,
                     const std::vector<TAreaPaint>& areas);
+// The same from the template's regions and the two tiles laid across the map's width, made once:
+// map becomes base (a fresh "EuropeMap.bmp", or map itself) with the political map painted on it,
+// every pixel written, so map needs no copy of base first.
+void PaintPolitical(TABitmap& map, const TABitmap& base, const TABitmap& templ, const TSurfaceRegions& regions,
+                    const TTiledRows& tiles1, const TTiledRows& tiles2, const TABitmap& port, const std::vector<TAreaPaint>& areas);
 // The mini map (a fresh "EuropeMapMini_o.bmp") of the owner of area areaIndex, with its caption.
 void PaintMini(TABitmap& mini, const std::vector<TAreaPaint>& areas, int areaIndex);
 // The number the reach overlay writes for a distance: up to 150 itself, beyond in steps of 150.

@@ -21,6 +21,7 @@
 #include "screens/front_end.h"
 #include "screens/game_menu_mode.h"
 #include "slg/battle_queue.h"
+#include "slg/map_pictures.h"
 #include "story/adv.h"
 #include "story/adv_system.h"
 #include "story/story_globals.h"
@@ -92,6 +93,7 @@ TSLGMode::TSLGMode(TMode* owner) : TMode(owner) {
   PendingNews.Clear();
   AreaColourMap = std::make_unique<TABitmap>();
   AreaTemplate = std::make_unique<TStgBitmap>();
+  MapPictures = std::make_unique<TMapPictures>();
   for (auto& b : SlgBitmaps) b = std::make_unique<TABitmap>();
   GameOver = false;
   if (MainForm) MainForm->ApplySettings();

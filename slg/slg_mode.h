@@ -24,6 +24,7 @@ class TABitmap;
 class TButtonSprite;
 class TModeSprite;
 class TStgBitmap;
+struct TMapPictures;
 class TAdvMode;
 class TBattleQueue;
 class TBattleQueueHost;
@@ -91,6 +92,7 @@ class TSLGMode : public TMode {
   int32_t DragX = 0, DragY = 0;
   std::unique_ptr<TABitmap> AreaColourMap;
   std::unique_ptr<TStgBitmap> AreaTemplate;
+  std::unique_ptr<TMapPictures> MapPictures;
   int32_t SupplyMoney = 0, SupplyIndustry = 0;
   TSLGObj* DetailObject = nullptr;
   // The story mode, owned as a child mode; none once it has closed itself (ENDING) or was freed.
@@ -187,6 +189,10 @@ class TSLGMode : public TMode {
   void PaintDistanceMap(int FromArea);
   void ShowReachOverlay(int FromArea);
   void PaintMiniMap(int AreaIndex);
+  // The map sprite's picture put back to the base map; false when there is no sprite.
+  bool RestoreMapPicture();
+  // The area template, loaded once; false while it is missing.
+  bool MapTemplateReady();
   void PaintStatusBar();
   void PaintDate();
   void EndMovieClick();
