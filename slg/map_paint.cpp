@@ -1,5 +1,6 @@
 #include "slg/map_paint.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -215,18 +216,44 @@ TColor DimColour(TColor c) {
 }
 
 void PaintMini(TABitmap& mini, const std::vector<TAreaPaint>& areas, int areaIndex) {
+  PaintMini(mini, TSurfaceRegions(mini), areas, areaIndex);
+}
+
+// The fills run one after another: each takes the whole region of surface pixels its seed stands in,
+// so a region takes the brush of the first seed in it, and a brush of the surface's own colour
+// fills nothing.
+void PaintMini(TABitmap& mini, const TSurfaceRegions& regions, const std::vector<TAreaPaint>& areas, int areaIndex) {
   if (areaIndex < 0 || areaIndex >= static_cast<int>(areas.size())) return;
   const TAreaPaint& shown = areas[areaIndex];
   const TColor c = shown.OwnerColour, d = DimColour(c);
+  const int w = mini.Width(), h = IntMin(mini.Height(), regions.Height());
+  std::vector<uint32_t> brush(static_cast<size_t>(regions.Count()), 0);
+  std::vector<uint8_t> filled(brush.size(), 0);
+  auto fill = [&](int x, int y, TColor colour) {
+    if (x < 0 || y < 0 || x >= w || y >= h) return;
+    const uint32_t to = PixelWordOf(colour) & 0xFFFFFF;
+    const int r = regions.At(x, y);
+    if (to == (PixelWordOf(AreaSurface) & 0xFFFFFF) || r < 0 || filled[static_cast<size_t>(r)]) return;
+    filled[static_cast<size_t>(r)] = 1;
+    brush[static_cast<size_t>(r)] = to;
+  };
   for (int i = MapFirstLandArea; i < static_cast<int>(areas.size()); ++i) {
     const TAreaPaint& a = areas[i];
     if (i == areaIndex) {
-      FloodFillSurface(mini, a.MiniX, a.MiniY, AreaSurface, c);
+      fill(a.MiniX, a.MiniY, c);
       for (const TSecondRegion& r : SecondRegions) {
-        if (r.Area == i) FloodFillSurface(mini, r.MiniX, r.MiniY, AreaSurface, c);
+        if (r.Area == i) fill(r.MiniX, r.MiniY, c);
       }
     } else {
-      FloodFillSurface(mini, a.MiniX, a.MiniY, AreaSurface, a.Owner == shown.Owner ? d : White);
+      fill(a.MiniX, a.MiniY, a.Owner == shown.Owner ? d : White);
+    }
+  }
+  for (int y = 0; y < h; ++y) {
+    uint32_t* row = reinterpret_cast<uint32_t*>(mini.ScanLine(y));
+    for (const TSurfaceRegions::Run* run = regions.RowBegin(y); run != regions.RowEnd(y) && run->x0 < w; ++run) {
+      const size_t r = static_cast<size_t>(run->label);
+      if (!filled[r]) continue;
+      std::fill(row + run->x0, row + IntMin(run->x1 + 1, w), brush[r]);
     }
   }
   FillRectColour(mini, 0, 433, 120, 15, 0);

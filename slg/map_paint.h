@@ -82,6 +82,8 @@ void PaintPolitical(TABitmap& map, const TABitmap& base, const TABitmap& templ, 
                     const TTiledRows& tiles1, const TTiledRows& tiles2, const TABitmap& port, const std::vector<TAreaPaint>& areas);
 // The mini map (a fresh "EuropeMapMini_o.bmp") of the owner of area areaIndex, with its caption.
 void PaintMini(TABitmap& mini, const std::vector<TAreaPaint>& areas, int areaIndex);
+// The same from the fresh mini map's regions, made once.
+void PaintMini(TABitmap& mini, const TSurfaceRegions& regions, const std::vector<TAreaPaint>& areas, int areaIndex);
 // The number the reach overlay writes for a distance: up to 150 itself, beyond in steps of 150.
 int ReachNumber(int distance);
 // The reach overlay: overlay becomes a copy of templ with the reachable areas filled white and every

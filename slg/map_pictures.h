@@ -15,6 +15,7 @@ struct TMapPictures {
   TStgBitmap Tile01, Tile02, Port;
   // Of the area template, and the tiles laid across the map's width; made on first use.
   std::unique_ptr<TSurfaceRegions> Regions;
+  std::unique_ptr<TSurfaceRegions> MiniRegions;  // of Mini
   std::unique_ptr<TTiledRows> Rows1, Rows2;
   // What the map sprite's picture shows as last painted from the kept pictures (none: unknown).
   // Only the map paints write that picture, so the same table on the same pixels needs no paint.

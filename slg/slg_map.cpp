@@ -120,8 +120,11 @@ void TSLGMode::ShowReachOverlay(int FromArea) {
 void TSLGMode::PaintMiniMap(int AreaIndex) {
   if (!MiniMapSprite) return;
   if (Compositor) Compositor->BackColour = 0;
-  CopySpriteImage(MiniMapSprite, Kept(MapPictures->Mini, "EuropeMapMini_o.bmp"), -1, -1, -1, 255, false, true);
-  if (MiniMapSprite->Image) PaintMini(*MiniMapSprite->Image, AreaPaintTable(), AreaIndex);
+  TMapPictures& k = *MapPictures;
+  const TStgBitmap& mini = Kept(k.Mini, "EuropeMapMini_o.bmp");
+  CopySpriteImage(MiniMapSprite, mini, -1, -1, -1, 255, false, true);
+  if (!k.MiniRegions || !mini.IsValid()) k.MiniRegions = std::make_unique<TSurfaceRegions>(mini);
+  if (MiniMapSprite->Image) PaintMini(*MiniMapSprite->Image, *k.MiniRegions, AreaPaintTable(), AreaIndex);
   if (Compositor) Compositor->Dirty = 1;
 }
 
