@@ -184,7 +184,9 @@ TButai* TSLGWorld::RestoreButai(const TButaiRecord& record) {
     if (carrier) {
       area = AreaAt(AreaIndexByName(carrier->AreaName.View()));
       camp = CampAt(CampIndexByName(carrier->CampName.View()));
-      if (area) inst = area->Slots[0];
+      // A carried unit stands in its carrier's facility (a port, say), as it did when saved; slot 0
+      // only when the carrier has none there.
+      if (area) inst = carrier->Inst && carrier->Inst->Area == area ? carrier->Inst : area->Slots[0];
     }
   }
 

@@ -487,4 +487,30 @@ TEST_F(ButaiTest, SaveRecordsRestoreIntoAFreshWorld) {
   EXPECT_EQ(lost->Area, nullptr);
 }
 
+// A carrier in a land area's port: its aircraft comes back into the port with it, not into the
+// area's first facility, so a loaded game counts the same units per facility as the saved one.
+TEST_F(ButaiTest, ARestoredCarriedUnitStandsInItsCarriersFacility) {
+  TButai* carrier = Make(TMiniWorld::LandA, 1, TMiniWorld::ArmsCarrier, TMiniWorld::CampGermany);
+  w.World.NewChildButai(carrier, TMiniWorld::ArmsCarried);
+  ASSERT_EQ(carrier->Carried->Inst, w.Slot(TMiniWorld::LandA, 1));
+  std::vector<TButaiRecord> records;
+  for (const TButai* b : w.World.AllButai) records.push_back(b->Record());
+
+  TMiniWorld fresh;
+  fresh.Start();
+  fresh.World.DeleteAllButai();
+  for (const TButaiRecord& r : records) ASSERT_NE(fresh.World.RestoreButai(r), nullptr);
+  fresh.World.RebuildLinks();
+  fresh.World.RelinkButai();
+  const TButai* restored = fresh.World.AllButai[fresh.World.AllButai.Count() - 1];
+  ASSERT_EQ(restored->Arms->ArmType, ArmTypeCarried);
+  ASSERT_NE(restored->Carrier, nullptr);
+  TInst* port = fresh.Slot(TMiniWorld::LandA, 1);
+  EXPECT_EQ(restored->Carrier->Inst, port);
+  EXPECT_EQ(restored->Inst, port);
+  EXPECT_EQ(port->Butai.IndexOf(restored), 1);
+  EXPECT_EQ(fresh.Slot(TMiniWorld::LandA, 0)->Butai.IndexOf(restored), -1);
+  EXPECT_EQ(restored->InstIndex, records.back().InstIndex);
+}
+
 }  // namespace
