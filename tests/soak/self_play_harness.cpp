@@ -298,6 +298,7 @@ class TGame : public TWorldObserver {
   void HarnessActions();
   bool PlayUnitSelection();
   TBefore Snapshot() const;
+  void BetweenSteps(const TBefore& now);
   void AfterPhaseStep(const TBefore& before);
   void AfterBattleStep(const TBefore& before);
   void CommonChecks(const TBefore& before, bool battle);
@@ -327,6 +328,7 @@ class TGame : public TWorldObserver {
   int nextId_ = 0;
   TMode* lastMode_ = nullptr;
   bool lastWasBox_ = false;
+  TBefore lastAfter_;  // the game as the last checked step left it
   // Stall detection.
   std::string stallKey_;
   int stallFrames_ = 0;
@@ -368,7 +370,9 @@ void TGame::SetUp() {
     fs::create_symlink(fs::absolute(options_.DemoGame / a), folder_->Path() / a);
   }
   // The story mode finds these loose files before the archive's: every cue is handed straight back.
-  WorkFolder::Write(folder_->Path() / "text" / "mainscr.txt", std::string("RETURN2TITLE\r\n"));
+  std::string script;
+  for (const std::string& line : options_.MainScript) script += line + "\r\n";
+  WorkFolder::Write(folder_->Path() / "text" / "mainscr.txt", script);
   WorkFolder::Write(folder_->Path() / "text" / "mainkvb.txt", std::string("1\t\t\t\tsoak\r\n"));
   fs::create_directories(folder_->Path() / "Save");
   clock_ = std::make_unique<platform::TestClock>(50000);
@@ -396,11 +400,13 @@ void TGame::SetUp() {
 
   MainFormHooks.PhaseDriver = [this](TSLGMode* s) {
     const TBefore before = Snapshot();
+    BetweenSteps(before);
     s->PhaseDriver();
     AfterPhaseStep(before);
   };
   MainFormHooks.ProcessBattleQueue = [this](TSLGMode* s) {
     const TBefore before = Snapshot();
+    BetweenSteps(before);
     s->ProcessBattleQueue();
     AfterBattleStep(before);
   };
@@ -420,6 +426,27 @@ TBefore TGame::Snapshot() const {
   }
   for (int c = 0; c < CampCount && c < MaxCamps; ++c) b.Money.push_back(CampInfoTable[c].Money);
   return b;
+}
+
+// Between two steps only the story mode and the dialogs run: no owner, unit count or turn changes
+// there under the demo script.
+void TGame::BetweenSteps(const TBefore& now) {
+  const TBefore& last = lastAfter_;
+  if (last.Owners.empty() || now.Owners.size() != last.Owners.size()) return;
+  TCheckLog& log = result_.Log;
+  log.Where = "turn " + std::to_string(now.Turn) + " before phase " + std::to_string(now.Phase);
+  for (size_t a = 0; a < now.Owners.size(); ++a) {
+    if (now.Owners[a] != last.Owners[a]) {
+      log.Fail(7, "area " + std::to_string(a) + " passed from camp " + std::to_string(last.Owners[a]) + " to " + std::to_string(now.Owners[a]) +
+                      " between steps");
+    }
+  }
+  if (now.Units != last.Units) log.Fail(23, "unit count " + std::to_string(last.Units) + " -> " + std::to_string(now.Units) + " between steps");
+  if (now.Turn != last.Turn) log.Fail(1, "the turn changed between steps");
+  for (int c = 0; c < CampCount && c < MaxCamps; ++c) {
+    const CampInfo& camp = CampInfoTable[c];
+    if (camp.Money < 0 || camp.Industry < 0 || camp.Development < 0) log.Fail(9, "camp " + std::to_string(c) + " below zero between steps");
+  }
 }
 
 void TGame::RunPosted() {
@@ -523,6 +550,7 @@ void TGame::CommonChecks(const TBefore& before, bool battle) {
   }
   if (ScriptVars[svTurn] != before.Turn && (battle || before.Phase != phInfo)) log.Fail(1, "the turn changed outside the turn start");
   CheckOrders();
+  lastAfter_ = Snapshot();
 }
 
 void TGame::CheckOrders() {

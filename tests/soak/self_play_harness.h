@@ -69,6 +69,8 @@ struct TSoakOptions {
   int TurnFrameBudget = 30000;
   std::filesystem::path DemoGame;  // the folder with the demo archives (build/game)
   std::ostream* TurnLines = nullptr;  // one digest line per turn when set
+  // The main script the story mode runs at every cue; it must end by handing the cue back.
+  std::vector<std::string> MainScript = {"RETURN2TITLE"};
 };
 
 struct TSoakResult {

@@ -46,4 +46,24 @@ TEST(SelfPlay, AnotherSeedPlaysAnotherGame) {
   EXPECT_NE(ra.TurnDigests, rb.TurnDigests);
 }
 
+// A main script that changes the world at a cue breaks what the demo script keeps: the checker sees
+// it between two steps, with the turn and phase.
+TEST(SelfPlay, AScriptThatChangesTheWorldFailsTheRun) {
+  struct Case {
+    const char* line;
+    int invariant;
+  };
+  for (const Case& c : {Case{"CHANGEAREA 黒海 ドイツ", 7}, Case{"SETCAMPPARA ドイツ MONEY -99999999", 9}}) {
+    SCOPED_TRACE(c.line);
+    soak::TSoakOptions o = Options(2);
+    o.SaveEvery = 0;
+    o.MainScript = {"IF (#1001=1)", "THEN", c.line, "ENDIF", "RETURN2TITLE"};
+    const soak::TSoakResult r = soak::RunSoak(o);
+    EXPECT_FALSE(r.Ok());
+    EXPECT_TRUE(r.Log.FailedOn(c.invariant)) << Report(r);
+    ASSERT_FALSE(r.Log.Failures.empty());
+    EXPECT_NE(r.Log.Failures[0].Text.find("turn "), std::string::npos);
+  }
+}
+
 }  // namespace
