@@ -386,10 +386,10 @@ void TGame::SetUp() {
   AutoMode = 1;
   PendingMessages.Clear();
   platform::ClearPostedMessages();
-  RandSeed(options_.Seed);
   debug_ = std::make_unique<DebugCapture>();
   form_ = std::make_unique<TMainForm>();
   form_->FormCreate();
+  RandSeed(options_.Seed);  // the start-up seeds from the wall clock
   form_->NoSound = 1;
   form_->RootMode->State = 0;
   InstallStrategyMode();
