@@ -566,10 +566,10 @@ void TGame::CheckOrders() {
       continue;
     }
     if (o.DefenderCount > 6) log.Fail(24, "an order with " + std::to_string(o.DefenderCount) + " defenders");
-    const TButai* first = o.SankaButai[0];
     for (const TButai* b : o.SankaButai) {
-      if (b->Camp != first->Camp) log.Fail(24, "an order with units of two camps");
-      if (b->TargetArea != first->TargetArea || b->TargetSlot != first->TargetSlot) log.Fail(24, "an order with units of two targets");
+      if (b->Camp != o.Attacker) log.Fail(24, UnitName(b) + " is in an order of another camp");
+      if (!b->Arms || b->Arms->Domain != o.AttackDomain) log.Fail(24, UnitName(b) + " is in an order of another domain");
+      if (!o.DefInst || b->TargetArea != o.DefInst->AreaNumber) log.Fail(24, UnitName(b) + " is in an order against another facility");
       if (!b->InBattle) log.Fail(24, UnitName(b) + " is in an order but not flagged");
     }
   }
@@ -775,7 +775,9 @@ TSoakResult TGame::Run() {
       stallKey_ = key.str();
       stallFrames_ = 0;
     }
+    // A cycle that never reaches the next turn (a hold handing the cue back and forth) is a stall too.
     if (firstTurnSeen_ && ++turnFrames_ > options_.TurnFrameBudget) {
+      result_.Stalled = true;
       result_.Log.Where = Where();
       result_.Log.Fail(20, "a turn took more than " + std::to_string(options_.TurnFrameBudget) + " frames: " + Dump());
       break;

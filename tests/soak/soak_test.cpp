@@ -66,4 +66,18 @@ TEST(SelfPlay, AScriptThatChangesTheWorldFailsTheRun) {
   }
 }
 
+// A hold set by the script keeps the phase button disabled: nothing moves any more, and the run
+// ends as a stall with the dump of where it stood.
+TEST(SelfPlay, AHoldIsReportedAsAStall) {
+  soak::TSoakOptions o = Options(3);
+  o.SaveEvery = 0;
+  o.StallFrames = 300;
+  o.TurnFrameBudget = 3000;
+  o.MainScript = {"IF (#1001=1)", "THEN", "SET #1007 = 1", "ENDIF", "RETURN2TITLE"};
+  const soak::TSoakResult r = soak::RunSoak(o);
+  EXPECT_TRUE(r.Stalled) << r.Summary(o.Seed) << "\n" << Report(r);
+  EXPECT_TRUE(r.Log.FailedOn(20));
+  EXPECT_NE(Report(r).find("UiState"), std::string::npos) << Report(r);
+}
+
 }  // namespace
