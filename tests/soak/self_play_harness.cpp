@@ -262,7 +262,7 @@ std::string TSoakResult::Summary(uint32_t seed) const {
   for (const auto& [n, count] : Log.FindingCounts) findings += count;
   s << "soak: seed " << seed << " turns " << Turns << " frames " << Frames << " battles " << Battles << " units made " << UnitsMade
     << " lost " << UnitsLost << " saves checked " << SaveChecks << " findings " << findings << " failures " << Log.Failures.size()
-    << (Stalled ? " STALLED" : "") << (GameOver ? " game-over" : "") << " time " << Seconds << " s "
+    << (Stalled ? " STALLED" : "") << (GameOver ? " game-over" : "") << (Stopped ? " stopped" : "") << " time " << Seconds << " s "
     << (Seconds > 0 ? Turns / Seconds : 0.0) << " turns/s " << (Ok() ? "ok" : "FAILED");
   return s.str();
 }
@@ -734,6 +734,10 @@ TSoakResult TGame::Run() {
   surrendered_.assign(MaxCamps, 0);
   int frame = 0;
   for (; result_.Turns < options_.Turns; ++frame) {
+    if (options_.Stop && *options_.Stop) {
+      result_.Stopped = true;
+      break;
+    }
     RunPosted();
     if (!slg_ && form_->SlgMode) slg_ = form_->SlgMode;
     if (slg_ && slg_->World && !observing_) {

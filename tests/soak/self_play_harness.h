@@ -4,6 +4,7 @@
 // script that hands every cue back, no sound, a fixed 16 ms clock step and a seeded generator. The
 // harness drives it only through its public inputs (posted messages, keys, clicks, Caps Lock, the
 // clock) and checks the running game after every phase-driver and battle-queue step.
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -71,6 +72,8 @@ struct TSoakOptions {
   std::ostream* TurnLines = nullptr;  // one digest line per turn when set
   // The main script the story mode runs at every cue; it must end by handing the cue back.
   std::vector<std::string> MainScript = {"RETURN2TITLE"};
+  // Set (by a signal handler) to end the run early with its summary.
+  const volatile std::sig_atomic_t* Stop = nullptr;
 };
 
 struct TSoakResult {
@@ -82,6 +85,7 @@ struct TSoakResult {
   int SaveChecks = 0;
   bool Stalled = false;
   bool GameOver = false;
+  bool Stopped = false;  // ended early on request
   double Seconds = 0;
   std::vector<uint64_t> TurnDigests;
   TCheckLog Log;

@@ -1,12 +1,21 @@
 // vortan_soak [turns] [seed] [demo folder]: plays whole games on the demo world with every invariant
-// checked, one digest line per turn and a summary; exit code 1 on a failed invariant or a stall.
+// checked, one digest line per turn and a summary; exit code 1 on a failed invariant or a stall, 3
+// when a signal ended the run early (the summary still comes).
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
 #include "tests/soak/self_play_harness.h"
 
+namespace {
+volatile std::sig_atomic_t stopRequested = 0;
+}  // namespace
+
 int main(int argc, char** argv) {
+  // Ctrl-C or a kill ends the run after the current frame, with its summary.
+  std::signal(SIGINT, [](int) { stopRequested = 1; });
+  std::signal(SIGTERM, [](int) { stopRequested = 1; });
   soak::TSoakOptions options;
   options.Turns = 1000;
   try {
@@ -22,6 +31,7 @@ int main(int argc, char** argv) {
   }
   options.DemoGame = argc > 3 ? std::filesystem::path(argv[3]) : std::filesystem::path(VORTAN_BUILD_DIR) / "game";
   options.TurnLines = &std::cout;
+  options.Stop = &stopRequested;
   soak::TSoakResult r;
   try {
     r = soak::RunSoak(options);
@@ -34,5 +44,5 @@ int main(int argc, char** argv) {
   }
   for (const auto& f : r.Log.Failures) std::cout << "FAILED " << f.Text << "\n";
   std::cout << r.Summary(options.Seed) << std::endl;
-  return r.Ok() ? 0 : 1;
+  return !r.Ok() ? 1 : r.Stopped ? 3 : 0;
 }
