@@ -261,7 +261,7 @@ std::string TSoakResult::Summary(uint32_t seed) const {
   int findings = 0;
   for (const auto& [n, count] : Log.FindingCounts) findings += count;
   s << "soak: seed " << seed << " turns " << Turns << " frames " << Frames << " battles " << Battles << " units made " << UnitsMade
-    << " lost " << UnitsLost << " saves checked " << SaveChecks << " findings " << findings << " failures " << Log.Failures.size()
+    << " lost " << UnitsLost << " saves checked " << SaveChecks << " selection dialogs " << SelectionDialogs << " findings " << findings << " failures " << Log.Failures.size()
     << (Stalled ? " STALLED" : "") << (GameOver ? " game-over" : "") << (Stopped ? " stopped" : "") << " time " << Seconds << " s "
     << (Seconds > 0 ? Turns / Seconds : 0.0) << " turns/s " << (Ok() ? "ok" : "FAILED");
   return s.str();
@@ -327,6 +327,7 @@ class TGame : public TWorldObserver {
   int lastSaveTurn_ = -1;
   int nextId_ = 0;
   TMode* lastMode_ = nullptr;
+  const TMode* lastSelection_ = nullptr;
   bool lastWasBox_ = false;
   TBefore lastAfter_;  // the game as the last checked step left it
   // Stall detection.
@@ -463,6 +464,10 @@ void TGame::Frame() {
 bool TGame::PlayUnitSelection() {
   auto* sel = dynamic_cast<TSelectButaiDlgMode*>(form_->CurrentMode);
   if (!sel) return false;
+  if (sel != lastSelection_) {
+    lastSelection_ = sel;
+    ++result_.SelectionDialogs;
+  }
   if (sel->State != 2) return true;
   // The facility picker first, then the unit tags in order, then OK.
   for (TButtonSprite* b : sel->InstButtons) {

@@ -83,6 +83,7 @@ struct TSoakResult {
   int UnitsMade = 0;
   int UnitsLost = 0;
   int SaveChecks = 0;
+  int SelectionDialogs = 0;  // unit-selection dialogs the harness played
   bool Stalled = false;
   bool GameOver = false;
   bool Stopped = false;  // ended early on request
