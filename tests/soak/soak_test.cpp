@@ -47,13 +47,14 @@ TEST(SelfPlay, AnotherSeedPlaysAnotherGame) {
 }
 
 // A main script that changes the world at a cue breaks what the demo script keeps: the checker sees
-// it between two steps, with the turn and phase.
+// it between two steps, with the turn and phase; a name the world does not know leaves an "Err:" line.
 TEST(SelfPlay, AScriptThatChangesTheWorldFailsTheRun) {
   struct Case {
     const char* line;
     int invariant;
   };
-  for (const Case& c : {Case{"CHANGEAREA 黒海 ドイツ", 7}, Case{"SETCAMPPARA ドイツ MONEY -99999999", 9}}) {
+  for (const Case& c : {Case{"CHANGEAREA 黒海 ドイツ", 7}, Case{"SETCAMPPARA ドイツ MONEY -99999999", 9},
+                        Case{"CHANGEAREA 無い海 ドイツ", 13}}) {
     SCOPED_TRACE(c.line);
     soak::TSoakOptions o = Options(2);
     o.SaveEvery = 0;
