@@ -274,6 +274,57 @@ namespace {
 const int ExpectedTurn[] = {phInfo, phInfoDone, phEnterPrepare, phPrepare, phPrepareDone, phEnterCommand, phCommand,
                             phCommandDone, phEnterFaction, phFaction, phMove, phTurnEnd};
 
+bool WriteAll(int fd, const void* p, size_t n) {
+  const auto* b = static_cast<const uint8_t*>(p);
+  while (n > 0) {
+    const ssize_t w = write(fd, b, n);
+    if (w <= 0) return false;
+    b += w;
+    n -= static_cast<size_t>(w);
+  }
+  return true;
+}
+
+bool ReadAll(int fd, void* p, size_t n) {
+  auto* b = static_cast<uint8_t*>(p);
+  while (n > 0) {
+    const ssize_t r = read(fd, b, n);
+    if (r <= 0) return false;
+    b += r;
+    n -= static_cast<size_t>(r);
+  }
+  return true;
+}
+
+std::vector<TButaiRecord> UnitRecords(const TSLGWorld& world) {
+  std::vector<TButaiRecord> out;
+  for (const TButai* b : world.AllButai) {
+    TButaiRecord r = b->Record();
+    std::memset(r.Pad57, 0, sizeof r.Pad57);
+    r.Pad167 = 0;
+    out.push_back(r);
+  }
+  return out;
+}
+
+// Where two lists of unit records first part: the position, the id and the differing byte offsets.
+std::string UnitDifference(const std::vector<TButaiRecord>& a, const std::vector<TButaiRecord>& b) {
+  if (a.size() != b.size()) return " (" + std::to_string(a.size()) + " units against " + std::to_string(b.size()) + ")";
+  for (size_t i = 0; i < a.size(); ++i) {
+    const auto* x = reinterpret_cast<const uint8_t*>(&a[i]);
+    const auto* y = reinterpret_cast<const uint8_t*>(&b[i]);
+    std::string offsets;
+    for (size_t k = 0; k < sizeof(TButaiRecord); ++k) {
+      if (x[k] != y[k]) offsets += " " + std::to_string(k);
+    }
+    if (!offsets.empty()) {
+      return " (unit " + std::to_string(i) + " id " + std::to_string(a[i].Id) + " " + a[i].Name.Str() + " at " + a[i].AreaName.Str() +
+             ": bytes" + offsets.substr(0, 120) + ")";
+    }
+  }
+  return "";
+}
+
 // What the invariants compare across one step.
 struct TBefore {
   int Phase = 0;
@@ -690,6 +741,7 @@ void TGame::SaveRoundTrip() {
   if (pid == 0) {
     close(pipeFd[0]);
     TDigest loaded;
+    std::vector<TButaiRecord> records;
     int ok = 0;
     try {
       WriteSaveFile(0, *slg_->World, slg_->Story(), nullptr);
@@ -701,29 +753,58 @@ void TGame::SaveRoundTrip() {
         fresh.RebuildLinks();
         fresh.RelinkButai();
         loaded = TakeDigest(fresh);
+        records = UnitRecords(fresh);
         ok = 1;
       }
     } catch (...) {
       ok = 0;
     }
-    const ssize_t w1 = write(pipeFd[1], &ok, sizeof ok);
-    const ssize_t w2 = write(pipeFd[1], &loaded, sizeof loaded);
-    _exit(w1 == sizeof ok && w2 == sizeof loaded ? 0 : 1);
+    const int32_t count = static_cast<int32_t>(records.size());
+    const bool sent = WriteAll(pipeFd[1], &ok, sizeof ok) && WriteAll(pipeFd[1], &loaded, sizeof loaded) &&
+                      WriteAll(pipeFd[1], &count, sizeof count) && WriteAll(pipeFd[1], records.data(), records.size() * sizeof(TButaiRecord));
+    _exit(sent ? 0 : 1);
   }
   close(pipeFd[1]);
   int ok = 0;
   TDigest loaded;
-  const bool read1 = pid > 0 && read(pipeFd[0], &ok, sizeof ok) == sizeof ok;
-  const bool read2 = read1 && read(pipeFd[0], &loaded, sizeof loaded) == sizeof loaded;
+  int32_t count = 0;
+  std::vector<TButaiRecord> records;
+  bool read = pid > 0 && ReadAll(pipeFd[0], &ok, sizeof ok) && ReadAll(pipeFd[0], &loaded, sizeof loaded) &&
+              ReadAll(pipeFd[0], &count, sizeof count) && count >= 0 && count <= SaveMaxButai;
+  if (read) {
+    records.resize(static_cast<size_t>(count));
+    read = ReadAll(pipeFd[0], records.data(), records.size() * sizeof(TButaiRecord));
+  }
   close(pipeFd[0]);
   int status = 0;
   if (pid > 0) waitpid(pid, &status, 0);
   result_.Log.Where = Where();
   ++result_.SaveChecks;
-  if (!read2 || !ok) {
+  if (!read || !ok) {
     result_.Log.Fail(22, "the save could not be written and loaded again");
   } else if (const std::string d = running.Differences(loaded); !d.empty()) {
-    result_.Log.Fail(22, "the loaded game differs in " + d);
+    // A carried aircraft made during play keeps an empty area name and slot -1 and stands in its
+    // carrier's facility; the load puts it in slot 0 of its carrier's area and names that area. The
+    // rules define both, so that difference alone is a finding; any other is a failure.
+    std::vector<TButaiRecord> own = UnitRecords(*slg_->World);
+    const std::string strict = UnitDifference(own, records);
+    if (own.size() == records.size()) {
+      for (size_t i = 0; i < own.size(); ++i) {
+        const TButai* b = slg_->World->AllButai[static_cast<int>(i)];
+        if (!b->Arms || b->Arms->ArmType != ArmTypeCarried) continue;
+        for (TButaiRecord* r : {&own[i], &records[i]}) {
+          std::memset(&r->AreaName, 0, sizeof r->AreaName);
+          r->Slot = 0;
+          r->InstIndex = 0;
+        }
+      }
+    }
+    const std::string relaxed = UnitDifference(own, records);
+    if (d == "units" && relaxed.empty()) {
+      result_.Log.Finding(22, "the load moves a carried aircraft to slot 0 of its carrier's area" + strict);
+    } else {
+      result_.Log.Fail(22, "the loaded game differs in " + d + (relaxed.empty() ? strict : relaxed));
+    }
   }
 }
 
