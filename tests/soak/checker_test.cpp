@@ -153,4 +153,31 @@ TEST(SoakChecker, TheDigestSeesEveryPartButNotThePadBytes) {
   EXPECT_EQ(soak::TakeDigest(mini.World).Differences(before), "camps units vars");
 }
 
+// A carrier in a port with an aircraft made during play, saved and loaded along the game's load path:
+// only the aircraft's placement differs, which the comparison tells apart from a real difference.
+TEST(SoakChecker, TheLoadsPlacementOfACarriedAircraftIsTheOnlyDifferenceAllowed) {
+  TMiniWorld mini;
+  mini.Start();
+  TButai* carrier = mini.World.NewButai(mini.Slot(TMiniWorld::LandA, 1), TMiniWorld::ArmsCarrier);
+  ASSERT_TRUE(carrier);
+  ASSERT_TRUE(mini.World.NewChildButai(carrier, TMiniWorld::ArmsCarried));
+  const std::vector<TButaiRecord> running = soak::UnitRecords(mini.World);
+  std::string where;
+  EXPECT_EQ(soak::CompareUnitRecords(running, running, where), soak::TUnitMatch::Equal);
+
+  TSavedWorld saved;
+  saved.Take(mini.World);
+  LoadedSaveSlot = 1;
+  ASSERT_TRUE(saved.Restore(mini.World));
+  LoadedSaveSlot = 0;
+  std::vector<TButaiRecord> loaded = soak::UnitRecords(mini.World);
+  EXPECT_EQ(soak::CompareUnitRecords(running, loaded, where), soak::TUnitMatch::CarriedPlacement) << where;
+  EXPECT_NE(where.find("bytes 134"), std::string::npos) << where;  // the area name
+
+  loaded.back().Strength -= 1;
+  EXPECT_EQ(soak::CompareUnitRecords(running, loaded, where), soak::TUnitMatch::Different);
+  loaded.pop_back();
+  EXPECT_EQ(soak::CompareUnitRecords(running, loaded, where), soak::TUnitMatch::Different);
+}
+
 }  // namespace

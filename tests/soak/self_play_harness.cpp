@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <cstddef>
 #include <cstring>
@@ -236,6 +237,57 @@ TDigest TakeDigest(const TSLGWorld& world) {
   return d;
 }
 
+std::vector<TButaiRecord> UnitRecords(const TSLGWorld& world) {
+  std::vector<TButaiRecord> out;
+  for (const TButai* b : world.AllButai) {
+    TButaiRecord r = b->Record();
+    Zero(r, &TButaiRecord::Pad57);
+    ZeroOne(r, &TButaiRecord::Pad167);
+    out.push_back(r);
+  }
+  return out;
+}
+
+namespace {
+
+// Where two lists of unit records first part: the position, the id and the differing byte offsets.
+std::string UnitDifference(const std::vector<TButaiRecord>& a, const std::vector<TButaiRecord>& b) {
+  if (a.size() != b.size()) return "(" + std::to_string(a.size()) + " units against " + std::to_string(b.size()) + ")";
+  for (size_t i = 0; i < a.size(); ++i) {
+    const auto* x = reinterpret_cast<const uint8_t*>(&a[i]);
+    const auto* y = reinterpret_cast<const uint8_t*>(&b[i]);
+    std::string offsets;
+    for (size_t k = 0; k < sizeof(TButaiRecord); ++k) {
+      if (x[k] != y[k]) offsets += " " + std::to_string(k);
+    }
+    if (!offsets.empty()) return "(unit " + std::to_string(i) + " id " + std::to_string(a[i].Id) + ": bytes" + offsets.substr(0, 120) + ")";
+  }
+  return "";
+}
+
+}  // namespace
+
+TUnitMatch CompareUnitRecords(const std::vector<TButaiRecord>& running, const std::vector<TButaiRecord>& loaded, std::string& where) {
+  where = UnitDifference(running, loaded);
+  if (where.empty()) return TUnitMatch::Equal;
+  if (running.size() != loaded.size()) return TUnitMatch::Different;
+  std::vector<TButaiRecord> a = running, b = loaded;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const ArmInfo* arms = ArmInfoAt(a[i].ArmsIndex);
+    if (!arms || arms->ArmType != ArmTypeCarried) continue;
+    for (TButaiRecord* r : {&a[i], &b[i]}) {
+      std::memset(&r->AreaName, 0, sizeof r->AreaName);
+      r->Slot = 0;
+      r->InstIndex = 0;
+    }
+  }
+  if (const std::string other = UnitDifference(a, b); !other.empty()) {
+    where = other;
+    return TUnitMatch::Different;
+  }
+  return TUnitMatch::CarriedPlacement;
+}
+
 uint64_t TDigest::All() const {
   Fnv f;
   for (uint64_t v : {Areas, Camps, Arms, Insts, Units, Vars}) f.Add(&v, sizeof v);
@@ -294,35 +346,6 @@ bool ReadAll(int fd, void* p, size_t n) {
     n -= static_cast<size_t>(r);
   }
   return true;
-}
-
-std::vector<TButaiRecord> UnitRecords(const TSLGWorld& world) {
-  std::vector<TButaiRecord> out;
-  for (const TButai* b : world.AllButai) {
-    TButaiRecord r = b->Record();
-    std::memset(r.Pad57, 0, sizeof r.Pad57);
-    r.Pad167 = 0;
-    out.push_back(r);
-  }
-  return out;
-}
-
-// Where two lists of unit records first part: the position, the id and the differing byte offsets.
-std::string UnitDifference(const std::vector<TButaiRecord>& a, const std::vector<TButaiRecord>& b) {
-  if (a.size() != b.size()) return " (" + std::to_string(a.size()) + " units against " + std::to_string(b.size()) + ")";
-  for (size_t i = 0; i < a.size(); ++i) {
-    const auto* x = reinterpret_cast<const uint8_t*>(&a[i]);
-    const auto* y = reinterpret_cast<const uint8_t*>(&b[i]);
-    std::string offsets;
-    for (size_t k = 0; k < sizeof(TButaiRecord); ++k) {
-      if (x[k] != y[k]) offsets += " " + std::to_string(k);
-    }
-    if (!offsets.empty()) {
-      return " (unit " + std::to_string(i) + " id " + std::to_string(a[i].Id) + " " + a[i].Name.Str() + " at " + a[i].AreaName.Str() +
-             ": bytes" + offsets.substr(0, 120) + ")";
-    }
-  }
-  return "";
 }
 
 // What the invariants compare across one step.
@@ -783,27 +806,12 @@ void TGame::SaveRoundTrip() {
   if (!read || !ok) {
     result_.Log.Fail(22, "the save could not be written and loaded again");
   } else if (const std::string d = running.Differences(loaded); !d.empty()) {
-    // A carried aircraft made during play keeps an empty area name and slot -1 and stands in its
-    // carrier's facility; the load puts it in slot 0 of its carrier's area and names that area. The
-    // rules define both, so that difference alone is a finding; any other is a failure.
-    std::vector<TButaiRecord> own = UnitRecords(*slg_->World);
-    const std::string strict = UnitDifference(own, records);
-    if (own.size() == records.size()) {
-      for (size_t i = 0; i < own.size(); ++i) {
-        const TButai* b = slg_->World->AllButai[static_cast<int>(i)];
-        if (!b->Arms || b->Arms->ArmType != ArmTypeCarried) continue;
-        for (TButaiRecord* r : {&own[i], &records[i]}) {
-          std::memset(&r->AreaName, 0, sizeof r->AreaName);
-          r->Slot = 0;
-          r->InstIndex = 0;
-        }
-      }
-    }
-    const std::string relaxed = UnitDifference(own, records);
-    if (d == "units" && relaxed.empty()) {
-      result_.Log.Finding(22, "the load moves a carried aircraft to slot 0 of its carrier's area" + strict);
+    std::string where;
+    const TUnitMatch units = CompareUnitRecords(UnitRecords(*slg_->World), records, where);
+    if (d == "units" && units == TUnitMatch::CarriedPlacement) {
+      result_.Log.Finding(22, "the load moves a carried aircraft to slot 0 of its carrier's area " + where);
     } else {
-      result_.Log.Fail(22, "the loaded game differs in " + d + (relaxed.empty() ? strict : relaxed));
+      result_.Log.Fail(22, "the loaded game differs in " + d + " " + where);
     }
   }
 }

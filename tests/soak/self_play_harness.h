@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "slg/master_data.h"
+
 class TSLGMode;
 class TSLGWorld;
 class TMainForm;
@@ -60,6 +62,15 @@ struct TDigest {
   std::string Differences(const TDigest& other) const;
 };
 TDigest TakeDigest(const TSLGWorld& world);
+
+// The unit records of a world in AllButai order, pad bytes zeroed.
+std::vector<TButaiRecord> UnitRecords(const TSLGWorld& world);
+// How a loaded game's unit records compare with the running game's. A carried aircraft made during
+// play keeps an empty area name and slot -1 in its carrier's facility, and the load puts it in slot 0
+// of its carrier's area under that area's name: the rules define both, so a difference only there is
+// CarriedPlacement (a finding). where names the first differing record and its byte offsets.
+enum class TUnitMatch { Equal, CarriedPlacement, Different };
+TUnitMatch CompareUnitRecords(const std::vector<TButaiRecord>& running, const std::vector<TButaiRecord>& loaded, std::string& where);
 
 struct TSoakOptions {
   int Turns = 100;
