@@ -174,6 +174,11 @@ TEST(SoakChecker, TheLoadsPlacementOfACarriedAircraftIsTheOnlyDifferenceAllowed)
   EXPECT_EQ(soak::CompareUnitRecords(running, loaded, where), soak::TUnitMatch::CarriedPlacement) << where;
   EXPECT_NE(where.find("bytes 134"), std::string::npos) << where;  // the area name
 
+  EXPECT_EQ(loaded.back().InstIndex, running.back().InstIndex);  // back in its carrier's port
+
+  std::vector<TButaiRecord> moved = loaded;
+  moved.back().InstIndex = mini.Slot(TMiniWorld::LandA, 0)->ListIndex;
+  EXPECT_EQ(soak::CompareUnitRecords(running, moved, where), soak::TUnitMatch::Different);
   loaded.back().Strength -= 1;
   EXPECT_EQ(soak::CompareUnitRecords(running, loaded, where), soak::TUnitMatch::Different);
   loaded.pop_back();

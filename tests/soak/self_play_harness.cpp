@@ -278,7 +278,6 @@ TUnitMatch CompareUnitRecords(const std::vector<TButaiRecord>& running, const st
     for (TButaiRecord* r : {&a[i], &b[i]}) {
       std::memset(&r->AreaName, 0, sizeof r->AreaName);
       r->Slot = 0;
-      r->InstIndex = 0;
     }
   }
   if (const std::string other = UnitDifference(a, b); !other.empty()) {
@@ -809,7 +808,7 @@ void TGame::SaveRoundTrip() {
     std::string where;
     const TUnitMatch units = CompareUnitRecords(UnitRecords(*slg_->World), records, where);
     if (d == "units" && units == TUnitMatch::CarriedPlacement) {
-      result_.Log.Finding(22, "the load moves a carried aircraft to slot 0 of its carrier's area " + where);
+      result_.Log.Finding(22, "the load fills in a carried aircraft's area name and slot " + where);
     } else {
       result_.Log.Fail(22, "the loaded game differs in " + d + " " + where);
     }

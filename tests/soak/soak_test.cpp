@@ -2,7 +2,6 @@
 // giving the same game, and the checker catching broken worlds.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <sstream>
 
 #include "tests/slg/world_fixture.h"
@@ -30,12 +29,10 @@ TEST(SelfPlay, AHundredTurnsKeepEveryInvariantAndReplayTheSameWithTheSameSeed) {
   EXPECT_GT(first.Battles, 0);
   EXPECT_GT(first.UnitsMade, 0);
   EXPECT_GE(first.SaveChecks, 9);
-  // The replay of the first turns: a divergence shows within them (the generator is drawn every
-  // frame), at a fifth of the cost of a second whole run.
-  const soak::TSoakResult again = soak::RunSoak(Options(20));
+  // A second run of the same seed plays the same game, turn by turn.
+  const soak::TSoakResult again = soak::RunSoak(Options(100));
   ASSERT_TRUE(again.Ok()) << Report(again);
-  ASSERT_EQ(again.TurnDigests.size(), 20u);
-  EXPECT_TRUE(std::equal(again.TurnDigests.begin(), again.TurnDigests.end(), first.TurnDigests.begin()));
+  EXPECT_EQ(again.TurnDigests, first.TurnDigests);
 }
 
 TEST(SelfPlay, AnotherSeedPlaysAnotherGame) {
