@@ -176,9 +176,22 @@ TEST(SoakChecker, TheLoadsPlacementOfACarriedAircraftIsTheOnlyDifferenceAllowed)
 
   EXPECT_EQ(loaded.back().InstIndex, running.back().InstIndex);  // back in its carrier's port
 
-  std::vector<TButaiRecord> moved = loaded;
-  moved.back().InstIndex = mini.Slot(TMiniWorld::LandA, 0)->ListIndex;
-  EXPECT_EQ(soak::CompareUnitRecords(running, moved, where), soak::TUnitMatch::Different);
+  // Loaded apart from its carrier: a real difference.
+  const int32_t first = mini.Slot(TMiniWorld::LandA, 0)->ListIndex;
+  std::vector<TButaiRecord> apart = loaded;
+  apart.back().InstIndex = first;
+  EXPECT_EQ(soak::CompareUnitRecords(running, apart, where), soak::TUnitMatch::Different);
+  // Left in the port by play when the finished carrier moved to the first facility, and joined to it
+  // by the load: allowed.
+  std::vector<TButaiRecord> behind = running, joined = loaded;
+  for (std::vector<TButaiRecord>* records : {&behind, &joined}) {
+    TButaiRecord& c = (*records)[records->size() - 2];
+    ASSERT_EQ(c.Id, carrier->Id);
+    c.InstIndex = first;
+    c.Slot = 0;
+  }
+  joined.back().InstIndex = first;
+  EXPECT_EQ(soak::CompareUnitRecords(behind, joined, where), soak::TUnitMatch::CarriedPlacement) << where;
   loaded.back().Strength -= 1;
   EXPECT_EQ(soak::CompareUnitRecords(running, loaded, where), soak::TUnitMatch::Different);
   loaded.pop_back();

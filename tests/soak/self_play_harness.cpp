@@ -275,9 +275,16 @@ TUnitMatch CompareUnitRecords(const std::vector<TButaiRecord>& running, const st
   for (size_t i = 0; i < a.size(); ++i) {
     const ArmInfo* arms = ArmInfoAt(a[i].ArmsIndex);
     if (!arms || arms->ArmType != ArmTypeCarried) continue;
+    // Play can leave a carried aircraft in the facility that made its carrier; the load joins it to
+    // its carrier. Standing anywhere else after the load is a real difference.
+    bool joined = false;
+    for (const TButaiRecord& c : loaded) {
+      if (c.Id == b[i].ParentId) joined = c.InstIndex == b[i].InstIndex;
+    }
     for (TButaiRecord* r : {&a[i], &b[i]}) {
       std::memset(&r->AreaName, 0, sizeof r->AreaName);
       r->Slot = 0;
+      if (joined) r->InstIndex = 0;
     }
   }
   if (const std::string other = UnitDifference(a, b); !other.empty()) {
@@ -808,7 +815,7 @@ void TGame::SaveRoundTrip() {
     std::string where;
     const TUnitMatch units = CompareUnitRecords(UnitRecords(*slg_->World), records, where);
     if (d == "units" && units == TUnitMatch::CarriedPlacement) {
-      result_.Log.Finding(22, "the load fills in a carried aircraft's area name and slot " + where);
+      result_.Log.Finding(22, "the load places a carried aircraft with its carrier " + where);
     } else {
       result_.Log.Fail(22, "the loaded game differs in " + d + " " + where);
     }

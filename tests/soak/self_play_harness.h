@@ -66,9 +66,10 @@ TDigest TakeDigest(const TSLGWorld& world);
 // The unit records of a world in AllButai order, pad bytes zeroed.
 std::vector<TButaiRecord> UnitRecords(const TSLGWorld& world);
 // How a loaded game's unit records compare with the running game's. A carried aircraft made during
-// play keeps an empty area name and slot -1 in its carrier's facility; the load puts it back in that
-// facility and fills in the area's name and the facility's slot. The rules define both, so a
-// difference only in those two fields is CarriedPlacement (a finding); a different facility is not.
+// play keeps an empty area name and slot -1, and stays in the facility that made its carrier when the
+// finished carrier moves to the area's first facility; the load puts it in its carrier's facility and
+// fills in the area's name and the slot. The rules define both, so a difference only there is
+// CarriedPlacement (a finding); a carried aircraft loaded anywhere but with its carrier is not.
 // where names the first differing record and its byte offsets.
 enum class TUnitMatch { Equal, CarriedPlacement, Different };
 TUnitMatch CompareUnitRecords(const std::vector<TButaiRecord>& running, const std::vector<TButaiRecord>& loaded, std::string& where);
