@@ -187,25 +187,9 @@ struct TDemoGame {
     // 7: the moves, the end of the game, the capitals that fell.
     MovePhase(World);
     CheckGameEnd(World, Player);
-    SurrenderCheck();
+    TStringList fallen;
+    SurrenderFallenCapitals(World, fallen);
     Quiet.Clear();
-  }
-
-  // As the strategy mode does when the story hands back after the move phase.
-  void SurrenderCheck() {
-    for (int c = FirstMajorCamp; c < CampCount && c < MaxCamps; ++c) {
-      const CampInfo& camp = CampInfoTable[c];
-      if (camp.CapitalName.View() == EmptyName) continue;
-      TArea* capital = World.AreaAt(AreaIndexByName(camp.CapitalName.View()));
-      if (!capital || !capital->Owner || capital->Owner->Number == c || ScriptVars[svSurrendered + c] != 0) continue;
-      ScriptVars[svSurrendered + c] = 1;
-      ScriptVars[svSurrenderTurn + c] = ScriptVars[svTurn];
-      if (TInst* seat = capital->Slots[0]) {
-        seat->Info.Capacity = 0;
-        seat->Info.Flags = 0;
-        seat->Info.DomainMask = 0;
-      }
-    }
   }
 
   std::vector<uint8_t> SaveImage() const {

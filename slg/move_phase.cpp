@@ -7,6 +7,7 @@
 #include "frame/debug_log.h"
 #include "frame/main_form.h"
 #include "frame/sysutils.h"
+#include "slg/slg_results.h"
 #include "story/story_globals.h"
 
 namespace {
@@ -361,4 +362,22 @@ bool CanMoveTo(const TSLGWorld& world, const TCamp* player, int fromArea, int to
   if (ScriptStateBlock.ColdWave > 0 && (from->Info->Cold > 0 || to->Info->Cold > 0)) ok = false;
   if (to->Blocked(player)) ok = false;
   return ok;
+}
+
+void SurrenderFallenCapitals(TSLGWorld& world, TStringList& news) {
+  for (int c = FirstMajorCamp; c < CampCount && c < MaxCamps; ++c) {
+    const CampInfo& camp = CampInfoTable[c];
+    if (camp.CapitalName.View() == EmptyName) continue;
+    TArea* capital = world.AreaAt(AreaIndexByName(camp.CapitalName.View()));
+    if (!capital || !capital->Owner || capital->Owner->Number == c || ScriptVars[svSurrendered + c] != 0) continue;
+    news.Add(std::string(camp.Name.View()) + "は降伏しました。");
+    ScriptVars[svSurrendered + c] = 1;
+    ScriptVars[svSurrenderTurn + c] = ScriptVars[svTurn];
+    // The fallen capital holds and serves no units any more (its own copy of the row only).
+    if (TInst* seat = capital->Slots[0]) {
+      seat->Info.Capacity = 0;
+      seat->Info.Flags = 0;
+      seat->Info.DomainMask = 0;
+    }
+  }
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "frame/string_list.h"
 #include "slg/world.h"
 
 constexpr int32_t EndNone = 0, EndVictory = 1, EndTurnLimit = 2, EndAllLost = 3;
@@ -29,6 +30,11 @@ void MovePhase(TSLGWorld& world, const std::function<void()>& paintMap = {});
 int32_t CheckGameEnd(TSLGWorld& world, const TCamp* player, int32_t victoryTarget = -1);
 
 void HandOverArea(TSLGWorld& world, TCamp* newCamp, TArea* area);
+
+// Every major camp whose capital another camp now holds surrenders, once per game: its flag and
+// turn in ScriptVars, a "…は降伏しました。" line added to news, and the fallen capital's first
+// facility holds and serves no units any more.
+void SurrenderFallenCapitals(TSLGWorld& world, TStringList& news);
 
 // Mask: 1 land, 2 sea, 4 air, 8 a carrier carrying aircraft; Range the smallest move of the selection.
 bool CanMoveTo(const TSLGWorld& world, const TCamp* player, int fromArea, int toArea, int32_t range, int32_t mask);

@@ -6,6 +6,7 @@
 #include "frame/sysutils.h"
 #include "screens/front_end.h"
 #include "slg/master_data.h"
+#include "slg/move_phase.h"
 #include "slg/slg_mode.h"
 #include "story/story_globals.h"
 
@@ -85,21 +86,7 @@ void TSLGMode::RecordStartAreas() {
 
 void TSLGMode::SurrenderCheck() {
   MessageList.Clear();
-  for (int c = FirstMajorCamp; c < CampCount && c < MaxCamps; ++c) {
-    const CampInfo& camp = CampInfoTable[c];
-    if (camp.CapitalName.View() == EmptyName) continue;
-    TArea* capital = World->AreaAt(AreaIndexByName(camp.CapitalName.View()));
-    if (!capital || !capital->Owner || capital->Owner->Number == c || ScriptVars[svSurrendered + c] != 0) continue;
-    MessageList.Add(std::string(camp.Name.View()) + "は降伏しました。");
-    ScriptVars[svSurrendered + c] = 1;
-    ScriptVars[svSurrenderTurn + c] = ScriptVars[svTurn];
-    // The fallen capital holds and serves no units any more (its own copy of the row only).
-    if (TInst* seat = capital->Slots[0]) {
-      seat->Info.Capacity = 0;
-      seat->Info.Flags = 0;
-      seat->Info.DomainMask = 0;
-    }
-  }
+  SurrenderFallenCapitals(*World, MessageList);
 }
 
 bool TSLGMode::SetPlayerCamp(int n) {
