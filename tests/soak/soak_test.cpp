@@ -78,4 +78,18 @@ TEST(SelfPlay, AHoldIsReportedAsAStall) {
   EXPECT_NE(Report(r).find("UiState"), std::string::npos) << Report(r);
 }
 
+// A script that hands camp 0 an area on the front with units of its own (at the new game's cue, before
+// the first checked step) makes the idle player fight: the harness plays the unit-selection dialog,
+// which waits for a person otherwise, and the game goes on.
+TEST(SelfPlay, ThePlayersBattlesArePlayedThroughTheUnitSelection) {
+  soak::TSoakOptions o = Options(6);
+  o.SaveEvery = 0;
+  o.MainScript = {"IF (#1250=0)", "THEN", "SET #1250 = 1", "CHANGEAREA ポズナニ 観戦", "CREATEBUTAI ポズナニ ポーランド歩兵 観戦",
+                  "CREATEBUTAI ポズナニ ポーランド歩兵 観戦", "ENDIF", "RETURN2TITLE"};
+  const soak::TSoakResult r = soak::RunSoak(o);
+  EXPECT_TRUE(r.Ok()) << r.Summary(o.Seed) << "\n" << Report(r);
+  EXPECT_EQ(r.Turns, 6) << r.Summary(o.Seed);
+  EXPECT_GT(r.SelectionDialogs, 0) << r.Summary(o.Seed);
+}
+
 }  // namespace
