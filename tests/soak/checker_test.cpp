@@ -161,6 +161,7 @@ TEST(SoakChecker, TheLoadsPlacementOfACarriedAircraftIsTheOnlyDifferenceAllowed)
   TButai* carrier = mini.World.NewButai(mini.Slot(TMiniWorld::LandA, 1), TMiniWorld::ArmsCarrier);
   ASSERT_TRUE(carrier);
   ASSERT_TRUE(mini.World.NewChildButai(carrier, TMiniWorld::ArmsCarried));
+  const int32_t carrierId = carrier->Id;  // the restore below replaces the units
   const std::vector<TButaiRecord> running = soak::UnitRecords(mini.World);
   std::string where;
   EXPECT_EQ(soak::CompareUnitRecords(running, running, where), soak::TUnitMatch::Equal);
@@ -186,7 +187,7 @@ TEST(SoakChecker, TheLoadsPlacementOfACarriedAircraftIsTheOnlyDifferenceAllowed)
   std::vector<TButaiRecord> behind = running, joined = loaded;
   for (std::vector<TButaiRecord>* records : {&behind, &joined}) {
     TButaiRecord& c = (*records)[records->size() - 2];
-    ASSERT_EQ(c.Id, carrier->Id);
+    ASSERT_EQ(c.Id, carrierId);
     c.InstIndex = first;
     c.Slot = 0;
   }
