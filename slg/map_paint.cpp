@@ -143,7 +143,7 @@ void PaintSpan(const TSpanRows& row, int from, int to, const TSpanLook& look) {
 //   W1 := template with the regions of allied areas white, AND the tiled tile01;
 //   W2 := template with the regions of pact-only areas white, AND the tiled tile02;
 //   map &= invert(W1 | W2) (red, green and blue inverted);
-// then the port symbols. The regions are those the specified flood fills cover, so the pixels are
+// then the port symbols. The regions are those the passes' flood fills cover, so the pixels are
 // the same as running the fills and the whole-picture copies one after another.
 void PaintPolitical(TABitmap& map, const TABitmap& templ, const TABitmap& tile01, const TABitmap& tile02, const TABitmap& port,
                     const std::vector<TAreaPaint>& areas) {
