@@ -105,8 +105,15 @@ struct TSpanLook {
   uint32_t colour = 0, fill = 0, allied = 0, pact = 0;
 };
 
-// Four pixel words, unaligned, that may alias the pictures' words.
-using V4 = uint32_t __attribute__((vector_size(16), aligned(4), may_alias));
+// Four pixel words. The pictures' rows are only word-aligned, so they are read and written
+// through memcpy (an unaligned vector move), never through a vector pointer.
+using V4 = uint32_t __attribute__((vector_size(16)));
+inline V4 LoadV4(const uint32_t* p) {
+  V4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void StoreV4(uint32_t* p, V4 v) { std::memcpy(p, &v, sizeof v); }
 
 // The pixel rule of the political map's passes, for pixels or for vectors of them; the masks as
 // in TSpanLook, the colour already masked.
@@ -128,9 +135,7 @@ void PaintSpan(const TSpanRows& row, int from, int to, const TSpanLook& look) {
   const V4 colourV = V4{} + colour, fillV = V4{} + fill, alliedV = V4{} + allied, pactV = V4{} + pact;
   int x = from;
   for (; x + 4 <= to; x += 4) {
-    *reinterpret_cast<V4*>(m + x) = PoliticalPixel(*reinterpret_cast<const V4*>(b + x), *reinterpret_cast<const V4*>(t + x),
-                                                   *reinterpret_cast<const V4*>(k1 + x), *reinterpret_cast<const V4*>(k2 + x), colourV, fillV,
-                                                   alliedV, pactV);
+    StoreV4(m + x, PoliticalPixel(LoadV4(b + x), LoadV4(t + x), LoadV4(k1 + x), LoadV4(k2 + x), colourV, fillV, alliedV, pactV));
   }
   for (; x < to; ++x) m[x] = PoliticalPixel(b[x], t[x], k1[x], k2[x], colour, fill, allied, pact);
 }
