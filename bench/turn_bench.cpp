@@ -28,8 +28,6 @@
 
 namespace {
 
-constexpr int32_t CampDestroyed = 6, StateMoveOrdered = 4, StateIdle = 0;
-
 // The faction phase's host with Caps Lock on and no player in the war: every battle is silent and
 // fought to the end at once, every box and story scene hands back at once, and the next step runs
 // as the strategy mode's result dispatch and message loop would run it.
@@ -153,17 +151,11 @@ struct TDemoGame {
   // One turn, phase by phase, as TSLGMode::PhaseDriver makes it.
   void Turn() {
     // 1: the turn's start.
-    int live = 0;
-    for (int c = 0; c <= CampCount - 3; ++c) live += CampInfoTable[c].Status != CampDestroyed;
-    ScriptVars[svLiveCamps] = live;
+    ScriptVars[svLiveCamps] = LiveCampCount();
     ScriptVars[svCue] = cueTurnStart;
     ScriptVars[svTurn] = ScriptVars[svTurn] + 1;
-    for (TButai* b : World.AllButai) {
-      b->TargetArea = -1;
-      b->InBattle = false;
-      if (b->State == StateMoveOrdered) b->State = StateIdle;
-    }
-    for (int c = FirstMajorCamp; c < CampCount && c < MaxCamps; ++c) ScriptVars[svAllianceMask + c] = CampInfoTable[c].AllianceMask;
+    ResetUnitsForTurn(World);
+    CopyAllianceMasks();
     // 21: income, construction, production, development, the cold wave.
     TStringList report, news;
     InfoPhase(World, Player, report, news);
@@ -174,9 +166,7 @@ struct TDemoGame {
       planner.PlayerCamp = Player;
       planner.AiProduction();
     }
-    for (TButai* b : World.AllButai) {
-      if (b->Area) b->StartAreaName.Set(b->Area->Name());
-    }
+    RecordStartAreas(World);
     {
       TPlanner planner(World, &view);
       planner.PlayerCamp = Player;

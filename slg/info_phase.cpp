@@ -7,13 +7,15 @@
 #include "frame/sysutils.h"
 #include "platform/sjis.h"
 #include "slg/move_phase.h"
+#include "slg/slg_results.h"
 #include "story/story_globals.h"
 
 const char* const ColdWaveLine = "寒波のため作戦行動に影響が出ています";
 
 namespace {
 
-constexpr int32_t StateIdle = 0, StateConverting = 1, StateProducing = 3;
+constexpr int32_t StateIdle = 0, StateConverting = 1, StateProducing = 3, StateMoveOrdered = 4;
+constexpr int32_t CampDestroyed = 6;
 constexpr int FullSlotCount = 1000;  // a slot-0 list this long freezes the area's work
 const char* const ShermanName = "M4A1_ｼｬｰﾏﾝ中戦車";
 const char* const ShermanMk2Name = "シャーマンMk.2";
@@ -240,4 +242,30 @@ TInfoReport InfoPhase(TSLGWorld& world, TCamp* player, TStringList& report, TStr
     report.Add(Format("%6d", {int64_t{v}}));
   }
   return r;
+}
+
+int LiveCampCount() {
+  int n = 0;
+  for (int c = 0; c <= CampCount - 3; ++c) {
+    if (CampInfoTable[c].Status != CampDestroyed) ++n;
+  }
+  return n;
+}
+
+void CopyAllianceMasks() {
+  for (int c = FirstMajorCamp; c < CampCount && c < MaxCamps; ++c) ScriptVars[svAllianceMask + c] = CampInfoTable[c].AllianceMask;
+}
+
+void ResetUnitsForTurn(TSLGWorld& world) {
+  for (TButai* b : world.AllButai) {
+    b->TargetArea = -1;
+    b->InBattle = false;
+    if (b->State == StateMoveOrdered) b->State = StateIdle;
+  }
+}
+
+void RecordStartAreas(TSLGWorld& world) {
+  for (TButai* b : world.AllButai) {
+    if (b->Area) b->StartAreaName.Set(b->Area->Name());
+  }
 }

@@ -26,6 +26,17 @@ std::string DevelopedLine(std::string_view shortName);
 std::string SuppliedLine(std::string_view nation, std::string_view shortName);
 extern const char* const ColdWaveLine;
 
+// The bookkeeping of the turn's first step, before the info phase proper.
+// Camp rows 0 to CampCount - 3 whose status is not 6 (destroyed).
+int LiveCampCount();
+// ScriptVars[397 + c] := the alliance mask of every camp c from 3 on.
+void CopyAllianceMasks();
+// Every unit: target -1, out of battle, a move order (state 4) back to idle.
+void ResetUnitsForTurn(TSLGWorld& world);
+// Every unit that stands in an area records its name as the area it started the turn in (before the
+// orders of the turn are given).
+void RecordStartAreas(TSLGWorld& world);
+
 // Clears report and news, runs the turn's start over the world for the player camp (nullptr: no
 // player), writes the seven "%6d" report lines into report and the news lines into news.
 TInfoReport InfoPhase(TSLGWorld& world, TCamp* player, TStringList& report, TStringList& news,

@@ -65,8 +65,9 @@ void TSLGMode::PaintPoliticalMap() {
   FillSpriteImage(
       MapSprite,
       [&](TABitmap& pic) {
-        // The paint writes every pixel of a picture of the base's size from the base: no copy first.
-        if (!same && (!paint || pic.Width() != base.Width() || pic.Height() != base.Height())) pic.Assign(base);
+        // The paint writes every pixel from the base (a picture of another size becomes a copy of
+        // it there): only without a template is the base copied here.
+        if (!paint) pic.Assign(base);
         if (PictureHasAlpha(base)) SetPictureHasAlpha(pic, true);
       },
       -1, -1, -1, 255, true, true);

@@ -21,6 +21,7 @@
 #include "screens/front_end.h"
 #include "screens/game_menu_mode.h"
 #include "slg/battle_queue.h"
+#include "slg/info_phase.h"
 #include "slg/map_pictures.h"
 #include "story/adv.h"
 #include "story/adv_system.h"
@@ -454,15 +455,15 @@ int32_t TSLGMode::NextPhase(int32_t phase) {
 void TSLGMode::StepPhase() { Phase = NextPhase(Phase); }
 
 void TSLGMode::PhaseDriver() {
-  ScriptVars[svLiveCamps] = LiveCampCount();
+  ScriptVars[svLiveCamps] = ::LiveCampCount();
   switch (Phase) {
     case phInfo:
       if (!GameOver) ScreenPlayBGM(MapMusic);
       ScriptVars[svCue] = cueTurnStart;
       ScriptVars[svTurn] = ScriptVars[svTurn] + 1;
       StoryHandOver = true;
-      ResetUnitsForTurn();
-      CopyAllianceMasks();
+      ResetUnitsForTurn(*World);
+      ::CopyAllianceMasks();
       if (ChartShown) DrawChart();
       PhaseLog("*** Info Phase");
       break;
@@ -478,7 +479,7 @@ void TSLGMode::PhaseDriver() {
     case phCommand:
       ShowPhasePictures(Phase);
       EnablePhaseButtons(true);
-      if (Phase == phCommand) RecordStartAreas();
+      if (Phase == phCommand) RecordStartAreas(*World);
       PhaseLog(Phase == phPrepare ? "*** Prepare Phase" : "*** Command Phase");
       if (CurrentArea && CurrentInstUsed()) SelectAreaInst(CurrentAreaNumber(), CurrentInstSlot());
       break;

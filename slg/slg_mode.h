@@ -252,16 +252,8 @@ class TSLGMode : public TMode {
   // (logged) when the master data cannot be loaded.
   bool WorldStart();
   void WorldFree();
-  // Camp rows 0 to CampCount - 3 whose status is not 6 (destroyed).
-  int LiveCampCount() const;
-  // ScriptVars[397 + c] := the alliance mask of every camp c from 3 on.
-  void CopyAllianceMasks();
-  // Every unit: target -1, out of battle, a move order (state 4) back to idle.
-  void ResetUnitsForTurn();
   // Every unit loses its card selection.
   void ClearCardSelection();
-  // Every unit that stands in an area records its name as the area it started the turn in.
-  void RecordStartAreas();
   // The surrender check after the Move phase: one line in MessageList per camp that lost its capital.
   void SurrenderCheck();
   // PlayerCamp := camp number n; false (nothing changed) when there is no such camp.

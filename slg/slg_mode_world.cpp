@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr int32_t CampDestroyed = 6;
-constexpr int32_t StateMoveOrdered = 4, StateIdle = 0;
-
 // The world's news for the strategy mode: a unit that ends leaves the detail panel, music goes to
 // the sound entry point, news lines to the message list.
 class TSlgWorldObserver : public TWorldObserver {
@@ -54,34 +51,8 @@ void TSLGMode::WorldFree() {
   if (World) World->FreeWorld();
 }
 
-int TSLGMode::LiveCampCount() const {
-  int n = 0;
-  for (int c = 0; c <= CampCount - 3; ++c) {
-    if (CampInfoTable[c].Status != CampDestroyed) ++n;
-  }
-  return n;
-}
-
-void TSLGMode::CopyAllianceMasks() {
-  for (int c = FirstMajorCamp; c < CampCount && c < MaxCamps; ++c) ScriptVars[svAllianceMask + c] = CampInfoTable[c].AllianceMask;
-}
-
-void TSLGMode::ResetUnitsForTurn() {
-  for (TButai* b : World->AllButai) {
-    b->TargetArea = -1;
-    b->InBattle = false;
-    if (b->State == StateMoveOrdered) b->State = StateIdle;
-  }
-}
-
 void TSLGMode::ClearCardSelection() {
   for (TButai* b : World->AllButai) b->InBattle = false;
-}
-
-void TSLGMode::RecordStartAreas() {
-  for (TButai* b : World->AllButai) {
-    if (b->Area) b->StartAreaName.Set(b->Area->Name());
-  }
 }
 
 void TSLGMode::SurrenderCheck() {
