@@ -208,6 +208,17 @@ uint64_t ArmsDigest() {
 
 }  // namespace
 
+std::vector<TButaiRecord> UnitRecords(const TSLGWorld& world) {
+  std::vector<TButaiRecord> out;
+  for (const TButai* b : world.AllButai) {
+    TButaiRecord r = b->Record();
+    Zero(r, &TButaiRecord::Pad57);
+    ZeroOne(r, &TButaiRecord::Pad167);
+    out.push_back(r);
+  }
+  return out;
+}
+
 TDigest TakeDigest(const TSLGWorld& world) {
   TDigest d;
   d.Areas = AreasDigest();
@@ -223,12 +234,8 @@ TDigest TakeDigest(const TSLGWorld& world) {
   }
   d.Insts = insts.h;
   Fnv units;
-  for (const TButai* b : world.AllButai) {
-    TButaiRecord r = b->Record();
-    Zero(r, &TButaiRecord::Pad57);
-    ZeroOne(r, &TButaiRecord::Pad167);
-    units.Add(&r, sizeof r);
-  }
+  const std::vector<TButaiRecord> records = UnitRecords(world);
+  units.Add(records.data(), records.size() * sizeof(TButaiRecord));
   d.Units = units.h;
   d.UnitCount = world.AllButai.Count();
   Fnv vars;
@@ -237,16 +244,6 @@ TDigest TakeDigest(const TSLGWorld& world) {
   return d;
 }
 
-std::vector<TButaiRecord> UnitRecords(const TSLGWorld& world) {
-  std::vector<TButaiRecord> out;
-  for (const TButai* b : world.AllButai) {
-    TButaiRecord r = b->Record();
-    Zero(r, &TButaiRecord::Pad57);
-    ZeroOne(r, &TButaiRecord::Pad167);
-    out.push_back(r);
-  }
-  return out;
-}
 
 namespace {
 
@@ -362,6 +359,26 @@ struct TBefore {
   std::vector<int> Owners;
   std::vector<int> Money;
 };
+
+// Every area whose owner differs between two snapshots of the owners; how names when ("between steps").
+void CheckOwnersKept(TCheckLog& log, const std::vector<int>& was, const std::vector<int>& now, const std::string& how) {
+  for (size_t a = 0; a < was.size() && a < now.size(); ++a) {
+    if (now[a] != was[a]) {
+      log.Fail(7, "area " + std::to_string(a) + " passed from camp " + std::to_string(was[a]) + " to " + std::to_string(now[a]) + how);
+    }
+  }
+}
+
+// Money, industry and development of every camp at 0 or above.
+void CheckStocks(TCheckLog& log, const std::string& how) {
+  for (int c = 0; c < CampCount && c < MaxCamps; ++c) {
+    const CampInfo& camp = CampInfoTable[c];
+    if (camp.Money < 0 || camp.Industry < 0 || camp.Development < 0) {
+      log.Fail(9, "camp " + std::to_string(c) + " money " + std::to_string(camp.Money) + " industry " + std::to_string(camp.Industry) +
+                      " development " + std::to_string(camp.Development) + how);
+    }
+  }
+}
 
 class TGame : public TWorldObserver {
  public:
@@ -516,18 +533,10 @@ void TGame::BetweenSteps(const TBefore& now) {
   if (last.Owners.empty() || now.Owners.size() != last.Owners.size()) return;
   TCheckLog& log = result_.Log;
   log.Where = "turn " + std::to_string(now.Turn) + " before phase " + std::to_string(now.Phase);
-  for (size_t a = 0; a < now.Owners.size(); ++a) {
-    if (now.Owners[a] != last.Owners[a]) {
-      log.Fail(7, "area " + std::to_string(a) + " passed from camp " + std::to_string(last.Owners[a]) + " to " + std::to_string(now.Owners[a]) +
-                      " between steps");
-    }
-  }
+  CheckOwnersKept(log, last.Owners, now.Owners, " between steps");
   if (now.Units != last.Units) log.Fail(23, "unit count " + std::to_string(last.Units) + " -> " + std::to_string(now.Units) + " between steps");
   if (now.Turn != last.Turn) log.Fail(1, "the turn changed between steps");
-  for (int c = 0; c < CampCount && c < MaxCamps; ++c) {
-    const CampInfo& camp = CampInfoTable[c];
-    if (camp.Money < 0 || camp.Industry < 0 || camp.Development < 0) log.Fail(9, "camp " + std::to_string(c) + " below zero between steps");
-  }
+  CheckStocks(log, " between steps");
 }
 
 void TGame::RunPosted() {
@@ -588,6 +597,7 @@ void TGame::CheckDebugLines() {
 void TGame::CommonChecks(const TBefore& before, bool battle) {
   TCheckLog& log = result_.Log;
   const TSLGWorld& world = *slg_->World;
+  const TBefore after = Snapshot();
   CheckLinks(world, log);
   CheckIds(world, log);
   CheckRanges(world, log);
@@ -598,22 +608,8 @@ void TGame::CommonChecks(const TBefore& before, bool battle) {
   }
   if (ScriptVars[svLiveCamps] != CampCount - 2) log.Fail(5, "live camps " + std::to_string(ScriptVars[svLiveCamps]));
   // Owners change only in the move phase.
-  if (battle || before.Phase != phMove) {
-    for (size_t a = 0; a < before.Owners.size(); ++a) {
-      const TArea* area = world.AreaAt(static_cast<int>(a));
-      const int now = area && area->Owner ? area->Owner->Number : -1;
-      if (now != before.Owners[a]) {
-        log.Fail(7, "area " + std::to_string(a) + " passed from camp " + std::to_string(before.Owners[a]) + " to " + std::to_string(now));
-      }
-    }
-  }
-  for (int c = 0; c < CampCount && c < MaxCamps; ++c) {
-    const CampInfo& camp = CampInfoTable[c];
-    if (camp.Money < 0 || camp.Industry < 0 || camp.Development < 0) {
-      log.Fail(9, "camp " + std::to_string(c) + " money " + std::to_string(camp.Money) + " industry " + std::to_string(camp.Industry) +
-                      " development " + std::to_string(camp.Development));
-    }
-  }
+  if (battle || before.Phase != phMove) CheckOwnersKept(log, before.Owners, after.Owners, "");
+  CheckStocks(log, "");
   for (int c = FirstMajorCamp; c < CampCount && c < MaxCamps; ++c) {
     if (surrendered_[c] && !ScriptVars[svSurrendered + c]) log.Fail(17, "camp " + std::to_string(c) + " is no longer surrendered");
     surrendered_[c] = ScriptVars[svSurrendered + c];
@@ -626,7 +622,7 @@ void TGame::CommonChecks(const TBefore& before, bool battle) {
   }
   // Unit count: made in production (22), aircraft without carrier lost in the faction phase (5),
   // either in the move phase (7); battles never delete.
-  const int units = world.AllButai.Count();
+  const int units = after.Units;
   if (units > before.Units) result_.UnitsMade += units - before.Units;
   const bool mayGrow = !battle && (before.Phase == phPrepareDone || before.Phase == phMove);
   const bool mayShrink = !battle && (before.Phase == phFaction || before.Phase == phMove);
@@ -635,7 +631,7 @@ void TGame::CommonChecks(const TBefore& before, bool battle) {
   }
   if (ScriptVars[svTurn] != before.Turn && (battle || before.Phase != phInfo)) log.Fail(1, "the turn changed outside the turn start");
   CheckOrders();
-  lastAfter_ = Snapshot();
+  lastAfter_ = after;
 }
 
 void TGame::CheckOrders() {
